@@ -1,0 +1,4 @@
+#pragma once
+namespace app {
+int runMain(int argc, char** argv);
+}
