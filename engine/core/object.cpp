@@ -353,7 +353,7 @@ std::unique_ptr<Object> cloneTree(const Object& src, CloneMap& map, std::vector<
 }
 }  // namespace
 
-Object* Object::instantiate(const Object& original, Object* parent) {
+std::unique_ptr<Object> Object::cloneDetached(const Object& original) {
     CloneMap map;
     std::vector<ClonePair> comps;
     auto root = cloneTree(original, map, comps);
@@ -361,6 +361,11 @@ Object* Object::instantiate(const Object& original, Object* parent) {
         const ComponentType& t = p.src->type();
         detail::copyFields(t.fields, t.cast(const_cast<Component*>(p.src)), t.cast(p.dst), map);
     }
+    return root;
+}
+
+Object* Object::instantiate(const Object& original, Object* parent) {
+    auto root = cloneDetached(original);
     root->setName(original.name() + "(Clone)");
     Scene* scene = parent ? parent->scene() : world().scenes().activeScene();
     return adopt(std::move(root), parent, scene);

@@ -46,6 +46,8 @@ public:
     // Placed under `parent`, or as a root of the active scene; it keeps the original's local
     // transform.
     static Object* instantiate(const Object& original, Object* parent = nullptr);
+    // The same deep copy, detached and dormant (no callbacks, no "(Clone)"), for loaders.
+    static std::unique_ptr<Object> cloneDetached(const Object& original);
     // Destroy at the end of the frame (or after `delay` scaled seconds).
     static void destroy(Object* obj, double delay = 0);
     static void destroy(Component* comp);

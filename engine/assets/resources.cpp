@@ -1,0 +1,80 @@
+#include "engine/assets/resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/file_context.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+
+namespace engine::resources {
+
+std::string resourceFile(std::string_view path) {
+    std::string why;
+    std::string clean = normaliseAssetPath(path, &why);
+    if (clean.empty()) {
+        logLine("resource path \"" + std::string(path) + "\" refused: " + why);
+        return {};
+    }
+    return contentPath("resources/" + clean + ".json");
+}
+
+namespace detail {
+namespace {
+struct Cache {
+    std::map<std::string, std::shared_ptr<void>, std::less<>> entries;
+};
+}  // namespace
+
+std::shared_ptr<void> cached(const std::string& key) {
+    auto& c = world().service<Cache>("engine.resources");
+    auto it = c.entries.find(key);
+    return it == c.entries.end() ? nullptr : it->second;
+}
+
+void store(const std::string& key, std::shared_ptr<void> value) {
+    world().service<Cache>("engine.resources").entries[key] = std::move(value);
+}
+
+std::shared_ptr<const Json> readResource(std::string_view path, std::string* file) {
+    std::string f = resourceFile(path);
+    if (f.empty()) return nullptr;
+    if (file) *file = f;
+    std::ifstream in(f);
+    if (!in) return nullptr;  // absent: the caller decides what that means
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        auto j = std::make_shared<Json>(Json::parse(ss.str()));
+        if (!j->is_object()) {
+            assets::countContentError();
+            logLine(f + ": a resource file holds one JSON object");
+            return nullptr;
+        }
+        return j;
+    } catch (const std::exception& e) {
+        assets::countContentError();
+        logLine(f + ": not valid JSON: " + e.what());
+        return nullptr;
+    }
+}
+
+bool decodeResource(const Json& j, const std::string& file, const char* typeName,
+                    const std::function<void(const Json&, LoadContext&)>& decode) {
+    assets::FileContext ctx(file);
+    if (!j.contains("type") || !j["type"].is_string()) {
+        ctx.error("a resource names its \"type\"");
+        return false;
+    }
+    if (typeName && j["type"].get<std::string>() != typeName) {
+        ctx.error("holds a " + j["type"].get<std::string>() + ", not a " + typeName);
+        return false;
+    }
+    decode(j, ctx);
+    ctx.resolveAll();
+    return ctx.errors() == 0;
+}
+
+}  // namespace detail
+}  // namespace engine::resources
