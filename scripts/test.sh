@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets everything up, builds Wagonwise with address and undefined-behaviour sanitizers and runs the
+# whole test suite: unit tests and the end-to-end scripts against the real content.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DWAGON_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$jobs"
+cd build/test
+ctest --output-on-failure -j"$jobs"
