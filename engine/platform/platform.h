@@ -12,6 +12,7 @@
 // Meets: every component that stores a setting, asks the date, draws a number or uses the device.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/platform/calendar.h"
@@ -26,6 +27,9 @@ struct PlatformServices {
     std::unique_ptr<Calendar> calendar;
     std::unique_ptr<Random> random;
     std::unique_ptr<Device> device;
+    // Where the app keeps its own files (the settings store, the on-device event log). Empty: the
+    // app keeps nothing on disk.
+    std::filesystem::path dataFolder;
 };
 
 class Platform {
@@ -40,6 +44,7 @@ class Platform {
     Calendar& calendar() { return *services_.calendar; }
     Random& random() { return *services_.random; }
     Device& device() { return *services_.device; }
+    const std::filesystem::path& dataFolder() const { return services_.dataFolder; }
 
   private:
     PlatformServices services_;
