@@ -1,0 +1,451 @@
+#!/usr/bin/env python3
+"""Synthesises every line of content/voices.json to OUT/<id>.wav.
+
+Output: mono, 16-bit, 22050 Hz PCM WAV, leading and trailing silence trimmed.
+The app finds a line as the clip path "voices/<id>" under its audio folder.
+
+Engines, best first:
+  festival  Debian's festival with the festvox-us-slt-hts voice: the most
+            natural voice we can ship offline. Spoken a little slower and a
+            little higher than its default so it suits small children.
+  espeak    espeak-ng, a female variant at a slow rate. Robotic but always
+            there; used when festival or the voice is not installed.
+"--engine auto" (the default) takes festival when it is installed.
+
+Caching: each line's output is stamped in OUT/.index.json with a hash of
+(text, voice, tool version), so a rerun only makes the lines whose text or
+voice changed. Lines are cut into sentences and the sentences are cached in
+OUT/.cache/ by the same kind of hash: a spelled word is mostly single
+letters, which are then synthesised once for the whole manifest. The
+sentence cache is OUT/.cache unless --cache names another folder.
+
+Exit status: 0 when every line was made; 1 when the manifest is invalid or
+some line failed (the others are still made, the failures are named).
+
+Usage: generate.py --out DIR [--manifest FILE] [--jobs N] [--cache DIR]
+                   [--engine auto|festival|espeak] [--force]
+"""
+
+import argparse
+import array
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+# Bump when the processing below changes in a way that changes the sound, so
+# every cached line is made again.
+TOOL_VERSION = "voices-5"
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_MANIFEST = os.path.normpath(os.path.join(HERE, "..", "..", "content", "voices.json"))
+
+RATE = 22050
+SLT_VOICE = "cmu_us_slt_arctic_hts"
+SLT_DIR = "/usr/share/festival/voices/us/" + SLT_VOICE
+# hts_engine options: -r speaking speed (1 = the voice's own), -fm extra
+# pitch in half tones.
+SLT_SPEED = 0.9
+SLT_PITCH = 1.0
+ESPEAK_ARGS = ["-v", "en-us+f3", "-s", "135", "-p", "58", "-g", "3"]
+
+# Silence put between sentences. A spelled word ("A. P. P. L. E.") gets the
+# shorter gap between its letters so it keeps a rhythm.
+GAP_LETTERS = 0.20
+GAP_SENTENCES = 0.32
+# Anything quieter than this, relative to the sentence's own peak, at the
+# ends is silence. It has to be low: a final "f", "s" or "t" is a hundred
+# times quieter than the vowel before it, and cutting it turns "goat" into
+# "go". The floor sits well above festival's background hiss.
+TRIM_LEVEL = 0.004
+TRIM_FLOOR = 60
+TRIM_KEEP = 0.015  # seconds of the fade-in/out kept either side
+
+ID_RE = re.compile(r"^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*$")
+SENTENCE_RE = re.compile(r"(?<=[.!?])\s+")
+LETTER_CHUNK_RE = re.compile(r"^[A-Za-z][.!?]?$")
+# Both engines read a lone capital "A" as the article ("uh"). It is the
+# letter wherever no noun can follow it: before punctuation or the end, or
+# before the few words our lines put after a letter. Each engine swaps in a
+# spelling it says as the letter's name.
+LETTER_A = re.compile(r"\bA\b(?=\s*(?:[.,!?;:]|$)|\s+(?:is|for|to|as|says|and)\b)")
+
+
+class ManifestError(Exception):
+    pass
+
+
+def log(msg):
+    print(f"voices: {msg}", flush=True)
+
+
+def sha(*parts):
+    h = hashlib.sha256()
+    for p in parts:
+        h.update(p.encode("utf-8"))
+        h.update(b"\0")
+    return h.hexdigest()[:24]
+
+
+def load_manifest(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+    except OSError as e:
+        raise ManifestError(f"{path}: cannot read: {e.strerror}")
+    except json.JSONDecodeError as e:
+        raise ManifestError(f"{path}:{e.lineno}:{e.colno}: invalid JSON: {e.msg}")
+    if not isinstance(doc, dict) or not isinstance(doc.get("lines"), list):
+        raise ManifestError(f'{path}: expected an object with a "lines" array')
+    seen = {}
+    lines = []
+    for i, entry in enumerate(doc["lines"]):
+        where = f"{path}: lines[{i}]"
+        if not isinstance(entry, dict):
+            raise ManifestError(f"{where}: expected an object")
+        line_id, text = entry.get("id"), entry.get("text")
+        if not isinstance(line_id, str) or not ID_RE.match(line_id):
+            raise ManifestError(f'{where}: field "id" must be a path of letters, digits and _ (got {line_id!r})')
+        if not isinstance(text, str) or not text.strip():
+            raise ManifestError(f'{where} ("{line_id}"): field "text" must be non-empty text')
+        if line_id in seen:
+            raise ManifestError(f'{where}: id "{line_id}" already used by lines[{seen[line_id]}]')
+        seen[line_id] = i
+        lines.append((line_id, text.strip()))
+    return lines
+
+
+# ---------------------------------------------------------------- samples
+
+
+def read_wav(path):
+    """Returns (rate, mono int16 samples)."""
+    with wave.open(path, "rb") as w:
+        rate, ch, width, n = w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes()
+        raw = w.readframes(n)
+    if width != 2:
+        raise ValueError(f"{path}: expected 16-bit samples, got {8 * width}-bit")
+    s = array.array("h")
+    s.frombytes(raw)
+    if sys.byteorder == "big":
+        s.byteswap()
+    if ch > 1:
+        s = array.array("h", s[::ch])
+    return rate, s
+
+
+def write_wav(path, samples, rate=RATE):
+    tmp = path + ".tmp"
+    data = array.array("h", samples)
+    if sys.byteorder == "big":
+        data.byteswap()
+    with wave.open(tmp, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(data.tobytes())
+    os.replace(tmp, path)
+
+
+def trim(samples, rate):
+    n = len(samples)
+    level = max(TRIM_FLOOR, int(max((abs(v) for v in samples), default=0) * TRIM_LEVEL))
+    start = 0
+    while start < n and abs(samples[start]) < level:
+        start += 1
+    end = n
+    while end > start and abs(samples[end - 1]) < level:
+        end -= 1
+    keep = int(rate * TRIM_KEEP)
+    return samples[max(0, start - keep):min(n, end + keep)]
+
+
+# ---------------------------------------------------------------- engines
+
+
+class Festival:
+    name = "festival"
+
+    def __init__(self):
+        self.voice = f"festival/{SLT_VOICE}/r{SLT_SPEED}/fm{SLT_PITCH}"
+
+    @staticmethod
+    def available():
+        return shutil.which("festival") is not None and os.path.isdir(SLT_DIR)
+
+    @staticmethod
+    def spoken(chunk):
+        return LETTER_A.sub("Ay", chunk)
+
+    @staticmethod
+    def _quote(text):
+        return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+    def synth_batch(self, items, workdir):
+        """items: [(chunk text, wav path)]; returns the paths that were made."""
+        script = [
+            f"({'voice_' + SLT_VOICE})",
+            f"(set! hts_engine_params (append hts_engine_params (list '(\"-r\" {SLT_SPEED}) '(\"-fm\" {SLT_PITCH}))))",
+            "(define (wagon-say text file)"
+            " (let ((u (utt.synth (eval (list 'Utterance 'Text text)))))"
+            f" (utt.wave.resample u {RATE}) (utt.save.wave u file 'riff)))",
+        ]
+        for text, path in items:
+            script.append(f"(wagon-say {self._quote(self.spoken(text))} {self._quote(path)})")
+        fd, script_path = tempfile.mkstemp(suffix=".scm", dir=workdir)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            f.write("\n".join(script) + "\n")
+        proc = subprocess.run(["festival", "-b", script_path], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+        os.unlink(script_path)
+        made = [p for _, p in items if os.path.exists(p)]
+        if proc.returncode != 0 and len(made) < len(items):
+            tail = proc.stdout.strip().splitlines()[-3:]
+            log("festival stopped early: " + " | ".join(tail))
+        return made
+
+
+class Espeak:
+    name = "espeak"
+
+    def __init__(self):
+        self.voice = "espeak-ng/" + " ".join(ESPEAK_ARGS)
+
+    @staticmethod
+    def available():
+        return shutil.which("espeak-ng") is not None
+
+    @staticmethod
+    def spoken(chunk):
+        return LETTER_A.sub("Eh", chunk)
+
+    def synth_batch(self, items, workdir):
+        made = []
+        for text, path in items:
+            proc = subprocess.run(["espeak-ng", *ESPEAK_ARGS, "-w", path, self.spoken(text)],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            if proc.returncode == 0 and os.path.exists(path):
+                made.append(path)
+            else:
+                log(f"espeak-ng failed on {text!r}: {proc.stderr.strip()}")
+        return made
+
+
+def pick_engine(name):
+    if name in ("auto", "festival") and Festival.available():
+        return Festival()
+    if name == "festival":
+        raise SystemExit("voices: festival or the festvox-us-slt-hts voice is not installed "
+                         "(apt-get install festival festvox-us-slt-hts)")
+    if Espeak.available():
+        return Espeak()
+    raise SystemExit("voices: no speech engine found (apt-get install festival festvox-us-slt-hts, or espeak-ng)")
+
+
+# ---------------------------------------------------------------- build
+
+
+def chunks_of(text):
+    return [c for c in SENTENCE_RE.split(text) if c]
+
+
+def to_rate(samples, rate):
+    """Plain linear resampling; only used if an engine ignores our rate."""
+    if rate == RATE:
+        return samples
+    n = int(len(samples) * RATE / rate)
+    out = array.array("h", bytes(2 * n))
+    step = rate / RATE
+    for i in range(n):
+        x = i * step
+        j = int(x)
+        a = samples[j] if j < len(samples) else 0
+        b = samples[j + 1] if j + 1 < len(samples) else a
+        out[i] = int(a + (b - a) * (x - j))
+    return out
+
+
+def make_chunks(engine, todo, cache_dir, jobs):
+    """todo: {key: text}. Synthesises, trims and caches each chunk; returns failed keys."""
+    if not todo:
+        return set()
+    work = tempfile.mkdtemp(prefix="voices-")
+    try:
+        keys = sorted(todo, key=lambda k: -len(todo[k]))  # long ones first balances the batches
+        # Several batches per worker, so a worker with short sentences takes
+        # more of them; festival's start-up (~0.3 s) is paid once per batch.
+        n_batches = max(1, min(len(keys), jobs * 6))
+        batches = [keys[i::n_batches] for i in range(n_batches)]
+
+        def run(batch):
+            items = [(todo[k], os.path.join(work, k + ".wav")) for k in batch]
+            made = set(engine.synth_batch(items, work))
+            if len(made) < len(items) and len(items) > 1:
+                # One bad sentence stops festival's whole batch: retry the
+                # rest one by one so only the culprit is lost.
+                for item in items:
+                    if item[1] not in made:
+                        made.update(engine.synth_batch([item], work))
+            failed = set()
+            for k, (_, path) in zip(batch, items):
+                if path not in made:
+                    failed.add(k)
+                    continue
+                try:
+                    rate, s = read_wav(path)
+                    write_wav(os.path.join(cache_dir, k + ".wav"), trim(to_rate(s, rate), RATE))
+                except (OSError, ValueError, wave.Error) as e:
+                    log(f"bad engine output for {todo[k]!r}: {e}")
+                    failed.add(k)
+            return failed
+
+        failed = set()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for f in pool.map(run, batches):
+                failed |= f
+        return failed
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def assemble(chunk_paths, chunk_texts, out_path, use_sox):
+    parts = array.array("h")
+    for i, path in enumerate(chunk_paths):
+        if i:
+            letters = LETTER_CHUNK_RE.match(chunk_texts[i - 1]) and LETTER_CHUNK_RE.match(chunk_texts[i])
+            parts.extend(array.array("h", bytes(2 * int(RATE * (GAP_LETTERS if letters else GAP_SENTENCES)))))
+        parts.extend(read_wav(path)[1])
+    os.makedirs(os.path.dirname(out_path), exist_ok=True)
+    if not use_sox:
+        write_wav(out_path, parts)
+        return
+    raw = out_path + ".raw.wav"
+    write_wav(raw, parts)
+    tmp = out_path + ".sox.wav"
+    # silence: cut what is left of the ends; norm: every line equally loud,
+    # with headroom for the mixer; fade: no click at either end.
+    cmd = ["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", tmp,
+           "silence", "1", "0.005", "0.1%", "reverse", "silence", "1", "0.005", "0.1%",
+           "fade", "0.03", "reverse", "fade", "0.01", "norm", "-3"]
+    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    os.unlink(raw)
+    if proc.returncode != 0:
+        raise OSError(f"sox failed: {proc.stderr.strip()}")
+    os.replace(tmp, out_path)
+
+
+def load_index(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        return data if isinstance(data, dict) else {}
+    except (OSError, ValueError):
+        return {}
+
+
+def save_index(path, index):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(index, f, indent=0, sort_keys=True)
+    os.replace(tmp, path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", required=True, help="folder for <id>.wav")
+    ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
+    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8))
+    ap.add_argument("--engine", choices=["auto", "festival", "espeak"], default="auto")
+    ap.add_argument("--cache", help="folder for the sentence cache (default OUT/.cache); "
+                    "keep it outside OUT when OUT is shipped as it is")
+    ap.add_argument("--force", action="store_true", help="ignore the cache")
+    args = ap.parse_args()
+
+    try:
+        lines = load_manifest(args.manifest)
+    except ManifestError as e:
+        print(f"voices: {e}", file=sys.stderr)
+        return 1
+    engine = pick_engine(args.engine)
+    use_sox = shutil.which("sox") is not None
+    started = time.monotonic()
+
+    out = os.path.abspath(args.out)
+    cache_dir = os.path.abspath(args.cache) if args.cache else os.path.join(out, ".cache")
+    os.makedirs(cache_dir, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
+    index_path = os.path.join(out, ".index.json")
+    old_index = {} if args.force else load_index(index_path)
+
+    line_keys = {lid: sha(TOOL_VERSION, engine.voice, str(use_sox), engine.spoken(text)) for lid, text in lines}
+    texts = dict(lines)
+    todo = [lid for lid, _ in lines
+            if old_index.get(lid) != line_keys[lid] or not os.path.exists(os.path.join(out, lid + ".wav"))]
+
+    # Lines no longer in the manifest leave no stale clip behind.
+    for lid in set(old_index) - set(texts):
+        try:
+            os.unlink(os.path.join(out, lid + ".wav"))
+        except OSError:
+            pass
+    index = {lid: k for lid, k in old_index.items() if lid in texts and lid not in todo}
+    save_index(index_path, index)
+
+    log(f"{engine.name} ({engine.voice}), {len(lines)} lines, {len(todo)} to make, {args.jobs} workers"
+        + ("" if use_sox else "; sox not found: no loudness levelling"))
+
+    chunk_key = {}
+    need = {}
+    for lid in todo:
+        for c in chunks_of(texts[lid]):
+            k = sha(TOOL_VERSION, engine.voice, engine.spoken(c))
+            chunk_key[(lid, c)] = k
+            if args.force or not os.path.exists(os.path.join(cache_dir, k + ".wav")):
+                need[k] = c
+    failed_chunks = make_chunks(engine, need, cache_dir, args.jobs)
+
+    def build(lid):
+        cs = chunks_of(texts[lid])
+        keys = [chunk_key[(lid, c)] for c in cs]
+        if any(k in failed_chunks for k in keys):
+            return lid, "speech engine failed"
+        try:
+            assemble([os.path.join(cache_dir, k + ".wav") for k in keys], cs,
+                     os.path.join(out, lid + ".wav"), use_sox)
+        except (OSError, ValueError, wave.Error) as e:
+            return lid, str(e)
+        return lid, None
+
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for lid, err in pool.map(build, todo):
+            if err:
+                failures.append((lid, err))
+            else:
+                index[lid] = line_keys[lid]
+    save_index(index_path, index)
+
+    # Sentences that no line uses any more would pile up after every edit.
+    live = {sha(TOOL_VERSION, engine.voice, engine.spoken(c)) + ".wav" for _, text in lines for c in chunks_of(text)}
+    for name in os.listdir(cache_dir):
+        if name not in live:
+            try:
+                os.unlink(os.path.join(cache_dir, name))
+            except OSError:
+                pass
+
+    log(f"made {len(todo) - len(failures)} lines ({len(need)} new sentences) in {time.monotonic() - started:.1f} s")
+    for lid, err in failures:
+        print(f'voices: {args.manifest}: line "{lid}" ({texts[lid]!r}): {err}', file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
