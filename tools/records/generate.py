@@ -1,0 +1,588 @@
+#!/usr/bin/env python3
+"""Writes the lesson content records and the placeholder templates they point at.
+
+Every lesson item of the trains (words, shapes, colours, fruits, vegetables, letters, numbers) has
+records that the lessons find through the resource loader by path ("Words\\APPLE",
+"Numbers/7", ...). They are regular, so they are made here by rule from the tables below instead of
+by hand, and checked in as data under content/resources/. The records name the voice lines of
+content/voices.json, the pictures of content/pictures/ and the templates written here under
+content/templates/ (explanation clips, spinner figures and labels, letter lesson rows, the letters'
+animated forms and the word lessons' letter table).
+
+A later content pass replaces the placeholder templates with finished ones; from then on run this
+tool with --records-only, so that it stops rewriting them.
+
+Usage: generate.py [--content DIR] [--check] [--records-only]
+  --check         write nothing; exit 1 if a file would change or a referenced line or picture
+                  is missing.
+  --records-only  leave content/templates/ alone.
+
+Every voice line and picture a record names is checked against the voice manifest and the
+picture folders; a missing one is reported (file, field, id) and the run fails with status 1, after
+writing everything else.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
+
+# ---- How content names engine assets --------------------------------------------------------
+
+# A sound clip field holds the clip path; a clip resource is {"type": CLIP_TYPE, "value": path}.
+CLIP_TYPE = "AudioClip"
+# An object template resource is {"type": TEMPLATE_TYPE, "value": template name}.
+TEMPLATE_TYPE = "Template"
+# A rig field holds the rig's path; null while no rig has been drawn for an item.
+DIGIT_RIG = None
+
+LETTER_TILE_OUTLINE = "ui/letter_tile_outline"
+LETTER_TILE_FILLED = "ui/letter_tile_filled"
+TILE_SIZE = [200, 240]
+
+# ---- The catalogue ------------------------------------------------------------------------------
+
+# Words train: (wagon label, content key). The key is the label in upper case, except the two
+# labels with characters the letter table does not hold.
+WORDS = [
+    "Angry", "Apple", "Ball", "Cat", "Dog", "Egg", "Fish", "Goat", "Hat", "Ice", "Jug", "Kite",
+    "Lion", "Moon", "Nest", "Owl", "Pig", "Queen", "Rain", "Sun", "Tree", "Umbrella", "Van", "Water",
+    "X-rays", "Yum-Yum", "Zigzag",
+]
+WORD_KEYS = {"X-rays": "XRAY", "Yum-Yum": "YUMYUM"}
+
+SHAPES = ["Circle", "Square", "Triangle", "Rectangle", "Star", "Heart", "Oval", "Diamond",
+          "Pentagon", "Hexagon"]
+COLORS = ["Red", "Blue", "Green", "Yellow", "Orange", "Purple", "Pink", "Brown", "Black", "White"]
+FRUITS = ["Apple", "Banana", "Cherry", "Grapes", "Mango", "Orange", "Pear", "Pineapple",
+          "Strawberry", "Watermelon"]
+VEGETABLES = ["Carrot", "Potato", "Tomato", "Onion", "Peas", "Corn", "Broccoli", "Cabbage",
+              "Pumpkin", "Cucumber"]
+
+# The paint colour of each colour item (its spinner label is written in it).
+COLOR_HEX = {
+    "RED": "#E53935", "BLUE": "#1E88E5", "GREEN": "#43A047", "YELLOW": "#FDD835",
+    "ORANGE": "#FB8C00", "PURPLE": "#8E24AA", "PINK": "#F06292", "BROWN": "#795548",
+    "BLACK": "#212121", "WHITE": "#FFFFFF",
+}
+LABEL_COLOR = "#3B2F6B"
+
+# The letter lessons' two picture words per letter, in lesson order.
+LETTER_WORDS = {
+    "A": ("Apple", "Ant"), "B": ("Ball", "Bee"), "C": ("Cat", "Car"), "D": ("Dog", "Duck"),
+    "E": ("Egg", "Elephant"), "F": ("Fish", "Frog"), "G": ("Goat", "Grapes"),
+    "H": ("Hat", "Horse"), "I": ("Igloo", "Ice cream"), "J": ("Jug", "Jelly"),
+    "K": ("Kite", "Key"), "L": ("Lion", "Leaf"), "M": ("Moon", "Mouse"), "N": ("Nest", "Nose"),
+    "O": ("Owl", "Orange"), "P": ("Pig", "Pen"), "Q": ("Queen", "Quilt"),
+    "R": ("Rabbit", "Rain"), "S": ("Sun", "Snake"), "T": ("Tree", "Tiger"),
+    "U": ("Umbrella", "Unicorn"), "V": ("Van", "Violin"), "W": ("Whale", "Water"),
+    "X": ("Xylophone", "X-ray"), "Y": ("Yak", "Yo-yo"), "Z": ("Zebra", "Zip"),
+}
+LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+NUMBERS = list(range(1, 101))
+
+# The play-games train: wagon label -> its items, as (record path, ...) built below.
+GAME_WAGONS = ["Shapes", "Fruits", "Vegetables", "Colors", "CapitalAlphabets", "Numbers", "Words"]
+SPINNER_NUMBERS = range(1, 21)
+
+
+def picture_name(word):
+    """'Ice cream' -> 'ice_cream', 'Yo-yo' -> 'yo_yo', 'X-ray' -> 'xray'."""
+    w = word.lower()
+    if w in ("x-ray", "x-rays"):
+        return "xray"
+    return w.replace(" ", "_").replace("-", "_")
+
+
+# ---- Resource paths (the lessons build the same strings) ---------------------------------------
+
+def p_words(key):
+    return "Words\\" + key
+
+
+def p_module(folder, key):
+    return "Module\\" + folder + "\\SpellDataHolder\\" + key
+
+
+def p_alphabet(letter):
+    return "SpellDataHolderAlphabet\\" + letter
+
+
+def p_sound_alphabet(letter):
+    return "SoundAlphabet/" + letter
+
+
+def p_number_record(n):
+    return "SpellDataHolderNumbers\\" + str(n)
+
+
+def p_numbers(n):
+    return "Numbers/" + str(n)
+
+
+def p_sound_numbers(n):
+    return "SoundNumbers/" + str(n)
+
+
+def p_number_voice(n):
+    return "AllNumberSound/" + str(n)
+
+
+def p_category(label):
+    return "Categories/" + label
+
+
+def p_create_objects(letter):
+    return "CreateObjects/" + letter
+
+
+def p_create_objects_small(letter):
+    return "CreateObjects_Small/" + letter
+
+
+# ---- Items ----------------------------------------------------------------------------------
+
+
+class Item:
+    """One lesson item with everything its SpellDataHolder needs."""
+
+    def __init__(self, group, key, title, voice, picture, record_path, text_color=LABEL_COLOR):
+        self.group = group            # template folder: Words, Shape, Color, Fruit, Vegetable, Letters, Numbers
+        self.key = key                # content key: what the lesson spells, and the record's file name
+        self.title = title            # display title
+        self.voice = voice            # voice id prefix: "words/APPLE"
+        self.picture = picture        # picture path or None
+        self.record_path = record_path
+        self.text_color = text_color
+        self.extra_pictures = []      # (caption, picture): letters show their two words
+
+    @property
+    def clip_template(self):
+        return "Clips/" + self.group + "/" + self.key
+
+    @property
+    def figure_template(self):
+        return "Spinner/Figures/" + self.group + "/" + self.key
+
+    @property
+    def label_template(self):
+        return "Spinner/Labels/" + self.group + "/" + self.key
+
+
+def build_items():
+    items = []
+    for label in WORDS:
+        key = WORD_KEYS.get(label, label.upper())
+        items.append(Item("Words", key, label, "words/" + key, "items/" + picture_name(key),
+                          p_words(key)))
+    for names, group, voice, pictures in (
+            (SHAPES, "Shape", "shape", "shapes"), (COLORS, "Color", "color", "colors"),
+            (FRUITS, "Fruit", "fruit", "items"), (VEGETABLES, "Vegetable", "vegetable", "items")):
+        for label in names:
+            key = label.upper()
+            item = Item(group, key, label, voice + "/" + key, pictures + "/" + picture_name(label),
+                        p_module(group, key))
+            if group == "Color":
+                item.text_color = COLOR_HEX[key]
+            items.append(item)
+    for letter in LETTERS:
+        item = Item("Letters", letter, letter, "letters/" + letter, None, p_alphabet(letter))
+        item.extra_pictures = [(w, "items/" + picture_name(w)) for w in LETTER_WORDS[letter]]
+        items.append(item)
+    for n in NUMBERS:
+        item = Item("Numbers", str(n), str(n), "numbers/" + str(n), "items/star", p_number_record(n))
+        items.append(item)
+    return items
+
+
+# ---- Output ---------------------------------------------------------------------------------
+
+
+def to_json(value, indent=0):
+    """Indented JSON that keeps short objects and lists on one line."""
+    pad = "  " * (indent + 1)
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if isinstance(value, (dict, list)) and len(flat) <= 96 - 2 * indent:
+        return flat
+    if isinstance(value, dict):
+        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
+                           for k, v in value.items())
+        return "{\n" + inner + "\n" + "  " * indent + "}"
+    if isinstance(value, list):
+        inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
+        return "[\n" + inner + "\n" + "  " * indent + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+class Writer:
+    def __init__(self, content, check, voices, records_only):
+        self.content = content
+        self.check = check
+        self.voices = voices
+        self.records_only = records_only
+        self.problems = []
+        self.changed = []
+        self.written = 0
+        self.expected = set()
+
+    def clip(self, voice_id, where):
+        if voice_id not in self.voices:
+            self.problems.append(f"{where}: no voice line '{voice_id}' in content/voices.json")
+        return "voices/" + voice_id
+
+    def picture(self, path, where):
+        if path is None:
+            return None
+        base = os.path.join(self.content, "pictures", *path.split("/"))
+        if not (os.path.exists(base + ".svg") or os.path.exists(base + ".png")):
+            self.problems.append(f"{where}: no picture '{path}' (.svg or .png) in content/pictures")
+            return None
+        return path
+
+    def _write(self, rel, data):
+        file = os.path.join(self.content, *rel.split("/"))
+        self.expected.add(os.path.normpath(file))
+        text = to_json(data) + "\n"
+        old = None
+        if os.path.exists(file):
+            with open(file, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            return
+        self.changed.append(rel)
+        if self.check:
+            return
+        os.makedirs(os.path.dirname(file), exist_ok=True)
+        tmp = file + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(tmp, file)
+        self.written += 1
+
+    def resource(self, path, data):
+        """A record under content/resources/; "\\" and "/" both separate folders."""
+        self._write("resources/" + path.replace("\\", "/") + ".json", data)
+
+    def template(self, name, data):
+        if self.records_only:
+            return
+        self._write("templates/" + name + ".json", data)
+
+
+# ---- Templates --------------------------------------------------------------------------------
+
+def num(v):
+    """Whole numbers without a decimal point, the rest to two places."""
+    return int(v) if float(v).is_integer() else round(v, 2)
+
+
+def rect(anchors=(0.5, 0.5), pos=(0, 0), size=(100, 100), stretch=False):
+    if stretch:
+        return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, 0], "size": [0, 0]}
+    return {"anchors": [num(v) for v in anchors], "pos": [num(v) for v in pos],
+            "size": [num(v) for v in size]}
+
+
+def image(sprite, color=None):
+    c = {"type": "Image", "sprite": sprite, "preserveAspect": True}
+    if color is not None:
+        c["color"] = color
+    return c
+
+
+def text(value, size, color=LABEL_COLOR):
+    return {"type": "Text", "text": value, "font": "andika", "fontSize": size, "color": color}
+
+
+def clip_template(w, item):
+    """The explanation clip: its own canvas with the item's picture and name (the timeline and the
+    clip player are added when the clips are animated)."""
+    where = "templates/" + item.clip_template
+    children = []
+    if item.group == "Letters":
+        children.append({"name": "Letter", "rect": rect((0.5, 0.78), size=(400, 300)),
+                         "components": [text(item.title, 220)]})
+        for i, (caption, pic) in enumerate(item.extra_pictures):
+            x = -360 if i == 0 else 360
+            sprite = w.picture(pic, where)
+            if sprite:
+                children.append({"name": "Picture" + str(i + 1), "rect": rect((0.5, 0.45), (x, 0), (380, 380)),
+                                 "components": [image(sprite)]})
+            children.append({"name": "Word" + str(i + 1), "rect": rect((0.5, 0.15), (x, 0), (600, 130)),
+                             "components": [text(caption, 96)]})
+    elif item.group == "Numbers":
+        # The number, and as many of the counting things as its explanation asks to count.
+        n = int(item.key)
+        sprite = w.picture(counting_picture(w.voices.get(item.voice + "/explain", "")), where)
+        cols = min(n, 10)
+        rows = (n + 9) // 10
+        cell = min(100, 1000 // cols, 560 // rows)
+        for i in range(n if sprite else 0):
+            r, c = divmod(i, 10)
+            in_row = min(10, n - r * 10)
+            x = (c - (in_row - 1) / 2) * cell
+            y = ((rows - 1) / 2 - r) * cell
+            children.append({"name": "Thing" + str(i + 1), "rect": rect((0.5, 0.45), (x, y), (cell * 0.9, cell * 0.9)),
+                             "components": [image(sprite)]})
+        children.append({"name": "Title", "rect": rect((0.5, 0.85), size=(600, 200)),
+                         "components": [text(item.title, 160)]})
+        return clip_root(item, children)
+    else:
+        sprite = w.picture(item.picture, where)
+        if sprite:
+            children.append({"name": "Picture", "rect": rect((0.5, 0.55), size=(520, 520)),
+                             "components": [image(sprite)]})
+        children.append({"name": "Title", "rect": rect((0.5, 0.15), size=(1200, 150)),
+                         "components": [text(item.title, 110, item.text_color if item.group == "Color" else LABEL_COLOR)]})
+    return clip_root(item, children)
+
+
+def counting_picture(explanation):
+    """ "Seven. Count seven balls!" -> "items/ball"."""
+    words = explanation.rstrip("!. ").split()
+    if not words:
+        return "items/star"
+    thing = words[-1].lower()
+    if thing.endswith("s"):
+        thing = thing[:-1]
+    return "items/" + thing
+
+
+def clip_root(item, children):
+    return {
+        "name": item.key,
+        "note": "Placeholder explanation clip; its timeline comes with the animated clips.",
+        "children": [{
+            "name": "Canvas",
+            "rect": rect(stretch=True),
+            "components": [
+                {"type": "Canvas", "renderMode": 0},
+                {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
+                 "matchWidthOrHeight": 0.5},
+                {"type": "GraphicRaycaster"},
+            ],
+            "children": children,
+        }],
+    }
+
+
+def figure_template(w, item):
+    """What the spinner puts on a wheel segment for the item: its picture, or for letters and
+    numbers the glyph (the skeletal figures replace these)."""
+    where = "templates/" + item.figure_template
+    sprite = None if item.group in ("Letters", "Numbers") else w.picture(item.picture, where)
+    if sprite:
+        comp = image(sprite)
+    else:
+        comp = text(item.title, 150)
+    return {"name": item.key, "note": "Placeholder spinner figure.",
+            "rect": rect(size=(220, 220)), "components": [comp]}
+
+
+def label_template(item):
+    """The item's name as a text label for the spinner's colour and word wheels. It starts
+    transparent: the spinner fades it in."""
+    color = item.text_color
+    if color.startswith("#") and len(color) == 7:
+        color += "00"
+    return {"name": item.key, "note": "Spinner text label; the spinner fades it in.",
+            "rect": rect(size=(300, 110)), "components": [text(item.title, 64, color)]}
+
+
+def letter_row_template(w, letter, glyph):
+    """A letter lesson's row: the letter and its two pictures (drop targets come later)."""
+    where = "templates/CreateObjects/" + glyph
+    children = [{"name": glyph, "rect": rect(pos=(-450, 0), size=(300, 300)),
+                 "components": [text(glyph, 240)]}]
+    for i, word in enumerate(LETTER_WORDS[letter]):
+        sprite = w.picture("items/" + picture_name(word), where)
+        comps = [image(sprite)] if sprite else [text(word, 60)]
+        children.append({"name": word, "rect": rect(pos=(i * 450, 0), size=(300, 300)),
+                         "components": comps})
+    return {"name": glyph, "note": "Placeholder letter lesson row: the letter and its two pictures.",
+            "rect": rect(size=(0, 0)), "children": children}
+
+
+def letter_form_template(letter):
+    """The letter's animated form, shown under a draggable letter and on the final panel."""
+    return {"name": letter, "note": "Placeholder animated letter.",
+            "rect": rect(stretch=True), "components": [text(letter, 180)]}
+
+
+# ---- Records --------------------------------------------------------------------------------
+
+def spell_data_holder(w, item):
+    where = "resources/" + item.record_path.replace("\\", "/")
+    v = item.voice
+    # Numbers have no separate spelled line: their "spelled" word is the number said.
+    spell_line = v + "/name" if item.group == "Numbers" else v + "/spell"
+    return {
+        "type": "SpellDataHolder",
+        "name": item.title,
+        "spellD": {
+            "spell": item.key,
+            "animObj": item.clip_template,
+            "SimpleSound": w.clip(v + "/name", where + " spellD.SimpleSound"),
+            "spellComSound": w.clip(spell_line, where + " spellD.spellComSound"),
+            "FinalEplenetion": w.clip(v + "/explain", where + " spellD.FinalEplenetion"),
+        },
+        "skeletonGraphic": item.figure_template,
+        "colortextObject": item.label_template,
+    }
+
+
+def element(name, sound):
+    return {
+        "skeletonDataAsset": DIGIT_RIG,
+        "sortSound": sound,
+        "longSound": sound,
+        "name": name,
+        "blankSprite": LETTER_TILE_OUTLINE,
+        "sizeOfObj": TILE_SIZE,
+        "fillImage": LETTER_TILE_FILLED,
+        "randomplayAnimationforobject": [],
+        "stopAnimationName": "",
+        "scaleForNumberSkeleton": [1, 1],
+        "dragAnimationForAlphabet": "",
+    }
+
+
+def generate(w):
+    items = build_items()
+    by_group = {}
+    for item in items:
+        by_group.setdefault(item.group, []).append(item)
+        w.resource(item.record_path, spell_data_holder(w, item))
+        w.template(item.clip_template, clip_template(w, item))
+        w.template(item.figure_template, figure_template(w, item))
+        w.template(item.label_template, label_template(item))
+
+    # Letters: the sound record (letter, first word, second word), the lesson rows, the letters'
+    # animated forms and the word lessons' letter table.
+    table = []
+    for letter in LETTERS:
+        where = "resources/SoundAlphabet/" + letter
+        v = "letters/" + letter
+        w.resource(p_sound_alphabet(letter), {
+            "type": "SoundData",
+            "name": letter,
+            "allSoundData": [
+                {"sortSound": w.clip(v + "/sound", where), "longSound": w.clip(v + "/long", where)},
+                {"sortSound": w.clip(v + "/word1", where), "longSound": w.clip(v + "/word1", where)},
+                {"sortSound": w.clip(v + "/word2", where), "longSound": w.clip(v + "/word2", where)},
+            ],
+        })
+        small = letter.lower()
+        w.template("CreateObjects/" + letter, letter_row_template(w, letter, letter))
+        w.template("CreateObjects_Small/" + small, letter_row_template(w, letter, small))
+        w.resource(p_create_objects(letter), {"type": TEMPLATE_TYPE, "value": "CreateObjects/" + letter})
+        w.resource(p_create_objects_small(small), {"type": TEMPLATE_TYPE, "value": "CreateObjects_Small/" + small})
+        w.template("Letters/" + letter, letter_form_template(letter))
+        table.append({
+            "Ch": letter,
+            "blankSprite": w.picture(LETTER_TILE_OUTLINE, "templates/Letters/LetterTable"),
+            "feelSprite": w.picture(LETTER_TILE_FILLED, "templates/Letters/LetterTable"),
+            "AnimateObj": "Letters/" + letter,
+            "sortSoundAudioClip": w.clip(v + "/sound", "templates/Letters/LetterTable"),
+            "longSoundAudioClip": w.clip(v + "/long", "templates/Letters/LetterTable"),
+        })
+    w.template("Letters/LetterTable", {
+        "name": "LetterTable",
+        "note": "The word lessons' letter table: put {\"template\": \"Letters/LetterTable\"} in the scene.",
+        "components": [{"type": "ATOZDATA", "atozsArr": table}],
+    })
+
+    # Numbers: one element per decimal digit, in reading order; the plus sign; the spoken parts.
+    for n in NUMBERS:
+        digits = str(n)
+        w.resource(p_numbers(n), {
+            "type": "AllData",
+            "Elements": [element(d, w.clip("numbers/" + d + "/name", "resources/Numbers/" + digits))
+                         for d in digits],
+            "charactername": digits,
+        })
+        w.resource(p_sound_numbers(n), {
+            "type": "SoundData",
+            "name": digits,
+            "allSoundData": [{"sortSound": w.clip("numbers/" + d + "/name", "resources/SoundNumbers/" + digits),
+                              "longSound": w.clip("numbers/" + d + "/name", "resources/SoundNumbers/" + digits)}
+                             for d in digits],
+        })
+        w.resource(p_number_voice(n), {"type": CLIP_TYPE,
+                                        "value": w.clip("numbers/" + digits + "/name", "resources/AllNumberSound/" + digits)})
+    plus = w.clip("numbers/plus", "resources/Numbers/plus")
+    w.resource(p_numbers("plus"), {"type": "AllData", "Elements": [element("plus", plus)], "charactername": "plus"})
+    w.resource(p_sound_numbers("plus"), {"type": "SoundData", "name": "plus",
+                                         "allSoundData": [{"sortSound": plus, "longSound": plus}]})
+    w.resource(p_number_voice("plus"), {"type": CLIP_TYPE, "value": plus})
+    w.resource(p_number_voice("equal"), {"type": CLIP_TYPE,
+                                         "value": w.clip("numbers/equal", "resources/AllNumberSound/equal")})
+
+    # The play-games wagons' item lists.
+    lists = {
+        "Shapes": [i.record_path for i in by_group["Shape"]],
+        "Fruits": [i.record_path for i in by_group["Fruit"]],
+        "Vegetables": [i.record_path for i in by_group["Vegetable"]],
+        "Colors": [i.record_path for i in by_group["Color"]],
+        "CapitalAlphabets": [i.record_path for i in by_group["Letters"]],
+        "Numbers": [p_number_record(n) for n in SPINNER_NUMBERS],
+        "Words": [i.record_path for i in by_group["Words"]],
+    }
+    for label in GAME_WAGONS:
+        w.resource(p_category(label), {"type": "CategoryData", "strCategoryName": label,
+                                       "category": lists[label]})
+
+
+def stale_files(w):
+    """Files under the generated folders that this run did not produce."""
+    roots = [os.path.join(w.content, "resources")]
+    if not w.records_only:
+        roots += [os.path.join(w.content, "templates", d)
+                  for d in ("Clips", "Spinner", "CreateObjects", "CreateObjects_Small", "Letters")]
+    out = []
+    for root in roots:
+        for dirpath, _, files in os.walk(root):
+            for f in files:
+                p = os.path.normpath(os.path.join(dirpath, f))
+                if f.endswith(".json") and p not in w.expected:
+                    out.append(os.path.relpath(p, w.content))
+    return sorted(out)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--content", default=DEFAULT_CONTENT, help="the content folder (default: %(default)s)")
+    ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if anything would change")
+    ap.add_argument("--records-only", action="store_true", help="leave content/templates/ alone")
+    args = ap.parse_args()
+
+    manifest = os.path.join(args.content, "voices.json")
+    try:
+        with open(manifest, encoding="utf-8") as f:
+            voices = {line["id"]: line.get("text", "") for line in json.load(f)["lines"]}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        print(f"{manifest}: cannot read the voice lines: {e}", file=sys.stderr)
+        return 1
+
+    w = Writer(args.content, args.check, voices, args.records_only)
+    generate(w)
+    stale = stale_files(w)
+    for p in sorted(set(w.problems)):
+        print("missing: " + p, file=sys.stderr)
+    for p in stale:
+        print("not generated (left alone): " + p, file=sys.stderr)
+    if args.check:
+        for p in w.changed:
+            print("out of date: " + p, file=sys.stderr)
+        ok = not w.changed and not w.problems
+        print(f"{len(w.expected)} files checked, {len(w.changed)} out of date, {len(set(w.problems))} problems")
+        return 0 if ok else 1
+    print(f"{len(w.expected)} files, {w.written} written, {len(set(w.problems))} problems")
+    return 1 if w.problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
