@@ -1,4 +1,145 @@
 #include "app/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/app_host.h"
+#include "app/script.h"
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_window.h"
+
 namespace app {
-int runMain(int, char**) { return 0; }
+namespace {
+
+void writeErrorLine(const std::string& line) {
+    std::fflush(stdout);  // the trace so far comes before the failure in a merged log
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
+
+bool readScript(const std::string& name, std::string& text, std::string& error) {
+    if (name == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + name;
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+// The window: the frame loop runs at the display's rate with the real frame time. The window
+// opens first, so that a machine without a display is told so before anything is made on disk.
+int runWindowed(const Options& options) {
+    std::string error;
+    engine::WindowOptions window;
+    window.fullscreen = options.fullscreen;
+    window.framesPerSecond = options.fps;
+    if (options.screenGiven) {
+        window.width = options.screenWidth;
+        window.height = options.screenHeight;
+    }
+    auto sdl = engine::SdlWindow::open(window, &error);
+    if (!sdl) {
+        writeErrorLine(error.empty() ? "no display could be opened: try --headless --script FILE"
+                                     : error);
+        return 2;
+    }
+    // The window decides the screen: its drawable size and the display's dpi.
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    const float dpi = engine::Screen::dpi();
+    auto host = AppHost::create(options, &error);
+    if (!host) {
+        writeErrorLine(error);
+        return 2;
+    }
+    engine::Screen::set(width, height, dpi);
+    // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
+    engine::audio::useSdlMixer();
+    host->start();
+    while (sdl->pumpEvents()) {
+        double dt = sdl->frameSeconds();
+        if (!sdl->paused()) host->world().step(dt);
+        sdl->present();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runHeadless(const Options& options, const std::string& scriptText,
+                const std::string& scriptName, const HeadlessOutput& output) {
+    auto error = [&](const std::string& line) {
+        if (output.error) output.error(line);
+    };
+    ScriptError bad;
+    std::optional<Script> script = parseScript(scriptText, &bad);
+    if (!script) {
+        error(scriptName + ":" + std::to_string(bad.line) + ": " + bad.message);
+        return 2;
+    }
+
+    // The trace listens before the host is built, so what the set-up logs is in it too.
+    Trace trace(output.trace);
+    std::string why;
+    auto host = AppHost::create(options, &why);
+    if (!host) {
+        trace.stop();
+        error(why);
+        return 2;
+    }
+    host->start();
+    ScriptRunner runner(*host, trace);
+    RunOutcome outcome = runner.run(*script);
+    // What the teardown does is not part of the run.
+    trace.stop();
+    host.reset();
+    if (outcome.exitCode != 0)
+        error("fail " + std::to_string(outcome.line) + ": " + outcome.reason);
+    return outcome.exitCode;
+}
+
+int runMain(int argc, char** argv) {
+    CommandLine cl = parseCommandLine(argc, argv);
+    switch (cl.action) {
+        case CommandLine::Action::Help:
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Error:
+            writeErrorLine("wagonwise: " + cl.error);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    const Options& options = cl.options;
+    if (!options.headless) return runWindowed(options);
+
+    std::string text, error;
+    if (!readScript(*options.script, text, error)) {
+        writeErrorLine(error);
+        return 2;
+    }
+    // Standard output is the trace and nothing else.
+    engine::setLogQuiet(true);
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    HeadlessOutput output{writeLinesTo(stdout), writeErrorLine};
+    int code = runHeadless(options, text,
+                           *options.script == "-" ? "standard input" : *options.script, output);
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace app

@@ -1,4 +1,35 @@
+// The app's entry: the command line, then either a headless script run or the window.
+//
+// Exit codes (the same for both): 0 the run ended normally (the script ran to its end, or the
+// window was closed); 1 a script command failed, with `fail LINE: REASON` on standard error; 2 a
+// bad command line or script, a missing content folder, or no display for the window, with one line
+// saying why (and, for the window, that --headless works without one).
+//
+// A headless run prints only the trace on standard output (the engine log goes into the trace as
+// `log "..."` lines), so two runs can be compared line for line.
+// Meets: app/main.cpp (calls runMain), options.h, app_host.h, trace.h, script.h, and the SDL window
+// of engine/platform for the windowed run.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/options.h"
+#include "app/trace.h"
+
 namespace app {
+
 int runMain(int argc, char** argv);
-}
+
+// Where a headless run writes: each trace line, and each line for standard error.
+struct HeadlessOutput {
+    Trace::Output trace;
+    std::function<void(const std::string& line)> error;
+};
+
+// A headless run of `scriptText` (`scriptName` names it in messages) with these options; returns
+// the exit code. What runMain does once it has read the script; tests call it in-process.
+int runHeadless(const Options& options, const std::string& scriptText,
+                const std::string& scriptName, const HeadlessOutput& output);
+
+}  // namespace app

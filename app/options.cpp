@@ -1,0 +1,230 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/launch_options.h"
+#include "engine/platform/device.h"
+#include "engine/platform/headless_device.h"
+
+#ifndef WAGON_VERSION
+#define WAGON_VERSION "0.0.0"
+#endif
+
+namespace app {
+namespace {
+
+// The largest screen side we draw: a screenshot of it is already a quarter of a gigabyte.
+constexpr int kMaxScreenSide = 8192;
+
+template <class Int>
+bool parseInteger(const std::string& text, Int& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseNumber(const std::string& text, float& out) {
+    if (text.empty() || text[0] == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+struct Parser {
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+
+    void error(std::string why) {
+        if (result.error.empty()) result.error = std::move(why);
+    }
+
+    // One option with its value; a refused value sets the error.
+    void apply(const std::string& name, const std::string& value) {
+        Options& o = result.options;
+        if (name == "--script") {
+            if (value.empty()) return error("--script needs a file name, or - for standard input");
+            o.script = value;
+        } else if (name == "--data-dir") {
+            if (value.empty()) return error("--data-dir needs a folder");
+            o.dataDir = std::filesystem::path(value);
+        } else if (name == "--seed") {
+            if (!parseInteger(value, o.seed))
+                return error("--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                             value + "\"");
+        } else if (name == "--fps") {
+            int fps = 0;
+            if (!parseInteger(value, fps) || fps < 1 || fps > kMaxFps)
+                return error("--fps needs a whole number from 1 to " + std::to_string(kMaxFps) +
+                             ", not \"" + value + "\"");
+            o.fps = fps;
+        } else if (name == "--screen") {
+            std::string why;
+            auto size = engine::parseScreenSize(value, &why);
+            if (!size)
+                return error("--screen needs WIDTHxHEIGHT in pixels, e.g. 1920x1080: " + why);
+            if (size->width > kMaxScreenSide || size->height > kMaxScreenSide)
+                return error("--screen " + value + " is too large (at most " +
+                             std::to_string(kMaxScreenSide) + " pixels a side)");
+            o.screenWidth = size->width;
+            o.screenHeight = size->height;
+            o.screenGiven = true;
+        } else if (name == "--dpi") {
+            float dpi = 0;
+            if (!parseNumber(value, dpi) || dpi <= 0 || dpi > 10000)
+                return error("--dpi needs a positive number of dots per inch, not \"" + value +
+                             "\"");
+            o.dpi = dpi;
+        } else if (name == "--platform") {
+            if (!engine::isKnownPlatformName(value))
+                return error("--platform is desktop, android or ios, not \"" + value + "\"");
+            o.platform = value;
+        } else if (name == "--today") {
+            std::string why;
+            auto date = engine::parseDate(value, &why);
+            if (!date) return error("--today needs a date YYYY-MM-DD: " + why);
+            o.today = *date;
+        } else if (name == "--link") {
+            if (value.empty()) return error("--link needs an address");
+            o.link = value;
+        } else if (name == "--push") {
+            std::string why;
+            if (!parsePushData(value, &why))
+                return error("--push needs a JSON object of texts: " + why);
+            o.pushJson = value;
+        } else if (name == "--content") {
+            if (value.empty()) return error("--content needs a folder");
+            o.contentDir = std::filesystem::path(value);
+        }
+    }
+
+    bool flag(const std::string& name) {
+        Options& o = result.options;
+        if (name == "--headless")
+            o.headless = true;
+        else if (name == "--offline")
+            o.offline = true;
+        else if (name == "--fullscreen")
+            o.fullscreen = true;
+        else if (name == "--help" || name == "-h")
+            help = true;
+        else if (name == "--version")
+            version = true;
+        else
+            return false;
+        return true;
+    }
+
+    static bool takesValue(const std::string& name) {
+        static const char* const kWithValue[] = {"--script", "--data-dir", "--seed",     "--fps",
+                                                 "--screen", "--dpi",      "--platform", "--today",
+                                                 "--link",   "--push",     "--content"};
+        for (const char* n : kWithValue)
+            if (name == n) return true;
+        return false;
+    }
+
+    void run(const std::vector<std::string>& args) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            std::string name = arg;
+            std::optional<std::string> inlineValue;
+            if (arg.rfind("--", 0) == 0) {
+                if (auto eq = arg.find('='); eq != std::string::npos) {
+                    name = arg.substr(0, eq);
+                    inlineValue = arg.substr(eq + 1);
+                }
+            }
+            if (takesValue(name)) {
+                if (inlineValue) {
+                    apply(name, *inlineValue);
+                } else if (i + 1 < args.size()) {
+                    apply(name, args[++i]);
+                } else {
+                    error(name + " needs a value");
+                }
+            } else if (!inlineValue && flag(name)) {
+                // done
+            } else if (inlineValue &&
+                       (name == "--headless" || name == "--offline" || name == "--fullscreen" ||
+                        name == "--help" || name == "--version")) {
+                error(name + " takes no value");
+            } else if (arg.rfind("-", 0) == 0 && arg != "-") {
+                error("unknown option " + arg + " (wagonwise --help lists the options)");
+            } else {
+                error("unexpected argument \"" + arg + "\" (wagonwise --help lists the options)");
+            }
+        }
+        const Options& o = result.options;
+        if (result.error.empty()) {
+            if (o.headless && !o.script)
+                error(
+                    "headless needs --script FILE (or --script - to read the script from standard "
+                    "input)");
+            else if (!o.headless && o.script)
+                error("--script runs only with --headless");
+        }
+        if (help)
+            result.action = CommandLine::Action::Help;
+        else if (version)
+            result.action = CommandLine::Action::Version;
+        else if (!result.error.empty())
+            result.action = CommandLine::Action::Error;
+        if (result.action != CommandLine::Action::Error) result.error.clear();
+    }
+};
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    Parser p;
+    p.run(args);
+    return std::move(p.result);
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseCommandLine(args);
+}
+
+std::string usage() {
+    return "usage: wagonwise [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
+           "                 [--screen WxH] [--dpi N] [--platform desktop|android|ios] [--today "
+           "YYYY-MM-DD]\n"
+           "                 [--offline] [--link URL] [--push JSON] [--content DIR] "
+           "[--fullscreen]\n"
+           "                 [--help] [--version]\n"
+           "\n"
+           "With no options the app opens a window. Headless, it runs an automation script on a\n"
+           "simulated clock and prints the trace of what the app does to standard output.\n"
+           "\n"
+           "  --headless          no window, no sound device, simulated clock; needs --script\n"
+           "  --script FILE|-     the automation script to run (- reads standard input)\n"
+           "  --data-dir DIR      where the settings and the event log live (headless default: a\n"
+           "                      fresh temporary folder for this run)\n"
+           "  --seed N            the seed of every random draw (default 1)\n"
+           "  --fps N             frames per simulated second (default 60)\n"
+           "  --screen WxH        the screen size in pixels (default 1920x1080)\n"
+           "  --dpi N             the screen's dots per inch (default 160)\n"
+           "  --platform NAME     desktop, android or ios: which store addresses apply (default "
+           "desktop)\n"
+           "  --today YYYY-MM-DD  the date the app sees (default: today)\n"
+           "  --offline           the device has no network\n"
+           "  --link URL          the app was launched by this deep link\n"
+           "  --push JSON         the first push message of the run, with this data map\n"
+           "  --content DIR       the content folder (default: content/ of the source tree)\n"
+           "  --fullscreen        open the window full screen\n"
+           "  --help              this text\n"
+           "  --version           the app's version\n"
+           "\n"
+           "Exit codes: 0 the script ran to its end; 1 an expect or until failed (\"fail LINE: "
+           "REASON\"\n"
+           "on standard error); 2 a bad command line or script, or no display for the window.\n";
+}
+
+std::string versionText() {
+    return std::string("wagonwise ") + WAGON_VERSION + "\n";
+}
+
+}  // namespace app

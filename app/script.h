@@ -1,0 +1,186 @@
+// Automation scripts: parsing them, finding objects by selector, and running them against a host.
+//
+// A script is one command a line (the list is the runner's outside contract, kept word for word):
+//   wait S | frames N | until COND [timeout S] | expect COND | tap SEL | press SEL | release |
+//   drag SEL to SEL [frames N] | swipe SEL by DX DY [frames N] | key NAME | link URL | push JSON |
+//   screenshot FILE | print tree [SEL] | print text SEL
+// COND: scene-loaded NAME | scene-active NAME | object SEL | no-object SEL | event NAME |
+//   input-open | text SEL TEXT
+// "#" at the start of a word (outside quotes) starts a comment; blank lines are skipped. Words are
+// separated by blanks; "..." quotes a word or part of one (\" and \\ inside quotes, also \n, \t and
+// \uXXXX as in JSON). `text SEL TEXT` takes the rest of the line as TEXT, `link URL` and
+// `screenshot FILE` the rest of the line as one word, `push JSON` the rest of the line verbatim.
+//
+// Selectors:
+//   Name, or A/B/C        an object named C whose parent is B whose parent is A (A anywhere)
+//   text=TEXT             an object whose own Text component reads TEXT exactly
+//   tag=TAG               an object with that tag
+//   Scene:SEL             only objects of the loaded scene named Scene
+//   SEL@N                 the N-th match (from 0) in hierarchy order
+//   SEL@leftN             the N-th match from the left of the screen, by the centre's x (ties keep
+//                         hierarchy order)
+// Without @ a command that needs one object takes the first match. Only active objects match.
+// Hierarchy order: loaded scenes in load order (then the persistent scene), roots in order, depth
+// first (engine::World::forEachObject).
+//
+// The text element of an object (for `print text SEL` and `text SEL TEXT`) is its own Text
+// component, else the first one on an active object below it (a button's label).
+//
+// Running: frames are 1 / fps seconds of unscaled time. Touches go through the UI event system as
+// pointer 0 at the centre of the object's screen rectangle (engine::ui::screenRect); a touch whose
+// object (or a drag's destination) is off screen, its centre outside the screen, fails the script
+// instead. The frames each touch takes, every event dispatched in the frame after it is queued:
+//   tap      down, 1 frame, up, 1 frame
+//   press    down, 1 frame (held until `release`: up where the finger is, 1 frame)
+//   drag     down, 1 frame, N moves of 1 frame each to the destination's centre (read once the
+//            finger is down), 1 more frame, up, 1 frame
+//   swipe    down, 1 frame, N moves of 1 frame each by DX, DY in all, up, 1 frame
+//   key      down, 1 frame, up, 1 frame
+// A tap, press, drag or swipe while `press` holds the finger fails the script. `link` and `push`
+// hand their argument to the notification sink (launch_options.h) between frames; `until` checks
+// its condition before each frame, so one that holds already takes no frame.
+//
+// `print tree [SEL]` writes one trace line per active object, in hierarchy order:
+//   T tree scene "NAME"                                    (all scenes only: before each scene)
+//   T tree INDENT"NAME" tag="TAG" rect=X,Y,W,H [text="TEXT"]
+// The persistent scene comes last, as "DontDestroyOnLoad" (a name Scene:SEL takes too).
+// INDENT is two spaces per depth (a scene's roots, or SEL itself, have none). The rectangle is the
+// object's screen rectangle in pixels, origin lower-left, y up (an object without a rect transform
+// shows an empty rectangle at its position); numbers are rounded to a tenth and written without a
+// trailing ".0". text= is there when the object has a Text component. Names, tags and texts are
+// JSON strings. With SEL the tree is that one object (the first match, or SEL@N) and the objects
+// below it.
+//
+// Outcome: 0 when the script ran to its end; 1 when a command failed (`fail LINE: REASON`);
+// 2 when the script cannot be read or parsed (nothing is run then).
+// Meets: the host (app_host.h) that it steps, the trace (trace.h) whose events and gate it asks,
+// the UI event system and screen rectangles, the screenshot writer, the notification sink.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/input.h"
+
+namespace app {
+
+class AppHost;
+class Trace;
+
+struct Selector {
+    enum class Kind { Path, Text, Tag };
+    enum class Pick { First, Index, Left };
+
+    std::string source;  // as written, for messages
+    std::optional<std::string> scene;
+    Kind kind = Kind::Path;
+    std::vector<std::string> path;  // Kind::Path: names, outermost first
+    std::string value;              // Kind::Text and Kind::Tag
+    Pick pick = Pick::First;
+    int index = 0;  // Pick::Index and Pick::Left
+};
+
+// A selector as written in a script; nothing and `error` on a malformed one.
+std::optional<Selector> parseSelector(std::string_view text, std::string* error = nullptr);
+
+// Every active object the selector matches, ignoring its @ part, in hierarchy order.
+std::vector<engine::Object*> matchAll(const Selector& sel, const engine::World& world);
+// The object the selector picks (its @ part applied; the first match without one), or null.
+engine::Object* matchOne(const Selector& sel, const engine::World& world);
+
+// The text element of an object (see above), or null.
+const std::string* textElementOf(const engine::Object& object);
+
+struct Condition {
+    enum class Kind { SceneLoaded, SceneActive, Object, NoObject, Event, InputOpen, Text };
+    Kind kind = Kind::InputOpen;
+    std::string source;  // as written
+    std::string name;    // scene or event name
+    Selector selector;   // Object, NoObject, Text
+    std::string text;    // Text
+};
+
+struct Command {
+    enum class Kind {
+        Wait,
+        Frames,
+        Until,
+        Expect,
+        Tap,
+        Press,
+        Release,
+        Drag,
+        Swipe,
+        Key,
+        Link,
+        Push,
+        Screenshot,
+        PrintTree,
+        PrintText
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;        // 1-based line in the script
+    std::string source;  // the line as written, without its comment
+    double seconds = 0;  // Wait; Until: the timeout
+    int frames = 0;      // Frames; Drag and Swipe: the moving frames
+    Condition condition;
+    std::optional<Selector> target;  // Tap, Press, Drag, Swipe, PrintTree (optional), PrintText
+    std::optional<Selector> to;      // Drag
+    engine::Vec2 by;                 // Swipe
+    engine::Key key = engine::Key::None;
+    std::string argument;  // Link: URL; Push: JSON; Screenshot: file
+};
+
+struct Script {
+    std::vector<Command> commands;
+};
+
+struct ScriptError {
+    int line = 0;  // 0: not about one line
+    std::string message;
+};
+
+// A whole script; nothing and `error` at the first bad line.
+std::optional<Script> parseScript(std::string_view text, ScriptError* error = nullptr);
+
+// The defaults of the contract.
+inline constexpr double kDefaultUntilTimeout = 30;
+inline constexpr int kDefaultMoveFrames = 20;
+
+struct RunOutcome {
+    int exitCode = 0;  // 0 ran to the end, 1 a command failed
+    int line = 0;      // the failing command's line
+    std::string reason;
+};
+
+// Runs a parsed script against a started host; the trace must be listening.
+class ScriptRunner {
+  public:
+    ScriptRunner(AppHost& host, Trace& trace);
+    RunOutcome run(const Script& script);
+
+    // Whether a condition holds now, and (when it does not) why, for the failure message.
+    bool holds(const Condition& condition, std::string* whyNot = nullptr) const;
+
+  private:
+    struct Failure {
+        std::string reason;
+    };
+    void execute(const Command& c);
+    void frame();
+    engine::Object& pick(const Selector& sel, const char* forWhat) const;
+    engine::Vec2 touchPoint(const Selector& sel, const char* forWhat) const;
+    void requireFingerUp(const char* what) const;
+    void printTree(const Command& c);
+
+    AppHost& host_;
+    Trace& trace_;
+    bool fingerDown_ = false;
+    engine::Vec2 finger_;
+};
+
+}  // namespace app
