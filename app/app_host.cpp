@@ -5,8 +5,11 @@
 
 #include "app/launch_options.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/paths.h"
+#include "engine/motion/timeline_player.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_images.h"
@@ -80,6 +83,18 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     // lays out the same in both.
     engine::installSdlPictureDecoder();
     engine::installSdlTextMeasurer();
+    // A timeline's sound cue plays through a sound source on the cue's object, like any other
+    // sound, so it is heard, mixed and traced the same way.
+    engine::TimelinePlayer::setSoundCuePlayer([](engine::Object& on, const std::string& clip, float volume) {
+        auto* source = on.getComponent<engine::AudioSource>();
+        if (!source) {
+            source = on.addComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+        }
+        source->clip = engine::loadClip(clip);
+        source->volume = volume;
+        source->play();
+    });
     engine::Screen::set(options.screenWidth, options.screenHeight, options.dpi);
 
     engine::HeadlessDeviceOptions device;
