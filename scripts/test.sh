@@ -9,4 +9,9 @@ jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DWAGON_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$jobs"
 cd build/test
-ctest --output-on-failure -j"$jobs"
+# The window tests need a display: a virtual one where there is no real one.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a ctest --output-on-failure -j"$jobs"
+else
+  ctest --output-on-failure -j"$jobs"
+fi

@@ -1,0 +1,320 @@
+#include "engine/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl_images.h"
+
+namespace engine::render {
+namespace {
+
+constexpr int kMaxLevels = 8;
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+Uint8 byte(float v) {
+    return Uint8(std::lround(clamp01(v) * 255.0f));
+}
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Surface* halved(SDL_Surface* s) {
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, s->w / 2), std::max(1, s->h / 2),
+                                                    32, SDL_PIXELFORMAT_RGBA32);
+    if (h) SDL_SoftStretchLinear(s, nullptr, h, nullptr);
+    return h;
+}
+
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) {
+        logLine(std::string("a texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace
+
+std::string textKey(const TextRequest& r) {
+    std::ostringstream k;
+    k << r.font << '|' << r.pixelSize << '|' << r.bold << r.italic << '|' << r.wrapWidth << '|'
+      << int(r.align) << '|' << r.lineSpacing << '|' << int(byte(r.color.r)) << ','
+      << int(byte(r.color.g)) << ',' << int(byte(r.color.b)) << '|' << r.text;
+    return k.str();
+}
+
+Painter::Painter(SDL_Renderer* target) : r_(target) {
+    SDL_RendererInfo info;
+    software_ =
+        SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Painter::~Painter() {
+    clearCaches();
+}
+
+void Painter::clearCaches() {
+    for (auto& [key, e] : pictures_)
+        for (SDL_Texture* t : e.levels)
+            if (t) SDL_DestroyTexture(t);
+    pictures_.clear();
+    for (auto& [key, e] : texts_)
+        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    texts_.clear();
+    if (disc_) SDL_DestroyTexture(disc_);
+    disc_ = nullptr;
+}
+
+void Painter::beginFrame() {
+    ++frame_;
+    stats_ = {};
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void Painter::endFrame() {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
+    if (frame_ % 60 == 0) evict();
+    stats_.cachedPictures = int(pictures_.size());
+    stats_.cachedTexts = int(texts_.size());
+}
+
+void Painter::evict() {
+    long long oldest = frame_ - Renderer::kCacheFrames;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.used < oldest) {
+            for (SDL_Texture* t : it->second.levels)
+                if (t) SDL_DestroyTexture(t);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used < oldest) {
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::clear(Color c) {
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderClear(r_);
+}
+
+void Painter::fillScreen(Color c) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderFillRect(r_, nullptr);
+}
+
+void Painter::setClip(const Rect* s) {
+    if (!s) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    int x0 = int(std::floor(s->x)), x1 = int(std::ceil(s->x + s->w));
+    int top = int(std::floor(height_ - (s->y + s->h))), bottom = int(std::ceil(height_ - s->y));
+    SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    if (rect.w == 0 || rect.h == 0) rect = {-10, -10, 1, 1};  // clips everything away
+    SDL_RenderSetClipRect(r_, &rect);
+}
+
+void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                   Color tint) {
+    if (tint.a <= 0.0f) return;
+    Vec2 p[4] = {m.apply({l.x, l.y}), m.apply({l.x + l.w, l.y}), m.apply({l.x + l.w, l.y + l.h}),
+                 m.apply({l.x, l.y + l.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > width_ || y0 > height_ || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f)
+        return;
+    ++stats_.quads;
+    SDL_Color c = sdlColor(tint);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (axisAligned) {
+        // Unturned quads go as rectangle copies: the fastest path of every renderer, and the one
+        // whose sampling the software renderer filters.
+        SDL_FRect dst{x0, float(height_) - y1, x1 - x0, y1 - y0};
+        if (!texture) {
+            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float su0 = std::min(uv.u0, uv.u1) * tw, su1 = std::max(uv.u0, uv.u1) * tw;
+        float sv0 = std::min(uv.v0, uv.v1) * th, sv1 = std::max(uv.v0, uv.v1) * th;
+        SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)),
+                     std::max(1, int(std::lround(su1 - su0))),
+                     std::max(1, int(std::lround(sv1 - sv0)))};
+        bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
+        bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
+        int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
+    Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, float(height_) - p[i].y}, c, {t[i].x, t[i].y}};
+    triangles(texture, v, 4, kQuadIndices, 6);
+}
+
+void Painter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
+                        int indexCount) {
+    if (!software_) {
+        SDL_RenderGeometry(r_, texture, v, count, indices, indexCount);
+        return;
+    }
+    // The software renderer reads two triangles that make a rectangle as a rectangle copy and then
+    // loses a quarter turn of their texture coordinates; one triangle a call keeps them apart.
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        SDL_Vertex tri[3] = {v[indices[i]], v[indices[i + 1]], v[indices[i + 2]]};
+        SDL_RenderGeometry(r_, texture, tri, 3, nullptr, 0);
+    }
+}
+
+int Painter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
+                      const UvRect& uv) const {
+    SDL_Surface* s = pictureSurface(*pic);
+    if (!s) return 0;
+    float screenW = std::hypot(m.a, m.b) * std::fabs(l.w),
+          screenH = std::hypot(m.c, m.d) * std::fabs(l.h);
+    float texW = std::fabs(uv.u1 - uv.u0) * float(s->w),
+          texH = std::fabs(uv.v1 - uv.v0) * float(s->h);
+    if (screenW < 1 || screenH < 1) return 0;
+    float ratio = std::min(texW / screenW, texH / screenH);
+    int level = 0;
+    while (ratio >= 2.0f && level < kMaxLevels && (s->w >> (level + 1)) >= 1 &&
+           (s->h >> (level + 1)) >= 1) {
+        ratio /= 2;
+        ++level;
+    }
+    return level;
+}
+
+SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
+    if (!pic) return nullptr;
+    SDL_Surface* s = pictureSurface(*pic);
+    if (!s) return nullptr;
+    PictureEntry& e = pictures_[s];
+    if (!e.keep) e.keep = pic->pixels;
+    e.used = frame_;
+    if (int(e.levels.size()) <= level) e.levels.resize(level + 1, nullptr);
+    if (!e.levels[level] && !e.failed) {
+        SDL_Surface* cur = s;
+        for (int i = 0; i < level && cur; ++i) {
+            SDL_Surface* next = halved(cur);
+            if (cur != s) SDL_FreeSurface(cur);
+            cur = next;
+        }
+        if (cur) e.levels[level] = upload(r_, cur);
+        if (cur && cur != s) SDL_FreeSurface(cur);
+        e.failed = e.levels[level] == nullptr;
+        ++stats_.pictureUploads;
+    }
+    return e.levels[level];
+}
+
+void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
+                      Color tint) {
+    if (!pic || tint.a <= 0.0f) return;
+    SDL_Texture* t = pictureTexture(pic, levelFor(pic, m, l, uv));
+    if (t) quad(t, m, l, uv, tint);
+}
+
+void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
+                   const std::vector<int>& indices) {
+    if (vs.empty() || indices.empty()) return;
+    SDL_Texture* t = pic ? pictureTexture(pic, 0) : nullptr;
+    if (pic && !t) return;
+    std::vector<SDL_Vertex> out(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i)
+        out[i] = {{vs[i].position.x, float(height_) - vs[i].position.y},
+                  sdlColor(vs[i].color),
+                  {vs[i].uv.x, vs[i].uv.y}};
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    triangles(t, out.data(), int(out.size()), indices.data(), int(indices.size()));
+    stats_.triangles += int(indices.size() / 3);
+}
+
+void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
+    if (tint.a <= 0) return;
+    Vec2 c{l.x + l.w / 2, l.y + l.h / 2};
+    Vec2 r{l.w / 2, l.h / 2};
+    // Enough segments that the edge looks round at its size on screen.
+    float px =
+        std::max(std::hypot(m.a, m.b) * std::fabs(r.x), std::hypot(m.c, m.d) * std::fabs(r.y));
+    int n = std::clamp(int(px / 2), 12, 96);
+    std::vector<MeshVertex> vs;
+    std::vector<int> idx;
+    vs.push_back({m.apply(c), {0, 0}, tint});
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * float(i) / float(n);
+        vs.push_back({m.apply({c.x + r.x * std::cos(a), c.y + r.y * std::sin(a)}), {0, 0}, tint});
+        idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    mesh(nullptr, vs, idx);
+}
+
+void Painter::disc(const Affine& m, const Rect& l, Color tint) {
+    if (!disc_) {
+        constexpr int kSide = 64;
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+                float edge =
+                    (1 - std::sqrt(dx * dx + dy * dy)) * kSide / 2;  // pixels inside the rim
+                Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = byte(std::clamp(edge + 0.5f, 0.0f, 1.0f));
+            }
+        disc_ = upload(r_, s);
+        SDL_FreeSurface(s);
+        if (!disc_) return;
+    }
+    quad(disc_, m, l, {}, tint);
+}
+
+const TextTexture* Painter::text(const TextRequest& request) {
+    if (request.text.empty()) return nullptr;
+    std::string key = textKey(request);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextEntry e;
+        if (auto s = rasterizeText(request)) {
+            e.tex.texture = upload(r_, s.get());
+            e.tex.width = s->w;
+            e.tex.height = s->h;
+        }
+        ++stats_.textRasters;
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    it->second.used = frame_;
+    return it->second.tex.texture ? &it->second.tex : nullptr;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,83 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/render/painter.h"
+#include "engine/render/scene_draw.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine::render {
+
+struct Renderer::Impl {
+    explicit Impl(SDL_Renderer* r) : painter(r) {}
+    Painter painter;
+    FrameStats last;
+};
+
+Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+Renderer::~Renderer() = default;
+
+const FrameStats& Renderer::lastFrame() const {
+    return impl_->last;
+}
+void Renderer::clearCaches() {
+    impl_->painter.clearCaches();
+}
+
+Affine cameraToScreen(const Camera& cam) {
+    float k = 1.0f / cam.unitsPerPixel();
+    Vec2 o = cam.worldToScreen({0, 0, 0});
+    return {k, 0, 0, k, o.x, o.y};
+}
+
+void drawSprite(Painter& p, const SpriteRenderer& s, const Affine& view) {
+    const PictureData* pic = s.picture.data();
+    if (!pic) return;
+    Vec2 size = s.drawSize();
+    Rect local{-size.x / 2, -size.y / 2, size.x, size.y};
+    UvRect uv;
+    if (s.flipX) std::swap(uv.u0, uv.u1);
+    if (s.flipY) std::swap(uv.v0, uv.v1);
+    p.picture(pic, view * s.object().localToWorld(), local, uv, s.color);
+}
+
+void Renderer::drawFrame(World& world) {
+    Painter& p = impl_->painter;
+    p.beginFrame();
+    p.clear({0, 0, 0, 1});
+
+    SceneDrawList list;
+    gatherDrawList(world, list);
+
+    std::stable_sort(list.cameras.begin(), list.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* cam : list.cameras) {
+        if (cam->clearBackground) p.fillScreen(cam->backgroundColor);
+        Affine view = cameraToScreen(*cam);
+        std::vector<const DrawItem*> items;
+        for (const DrawItem& it : list.worldItems) items.push_back(&it);
+        for (const DrawItem& it : list.cameraCanvases)
+            if (it.camera == cam) items.push_back(&it);
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            if (a->z != b->z) return a->z > b->z;
+            return a->hierarchy < b->hierarchy;
+        });
+        for (const DrawItem* it : items) drawItem(p, list, *it, view, cam);
+    }
+
+    std::stable_sort(list.overlayCanvases.begin(), list.overlayCanvases.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.sortingOrder != b.sortingOrder)
+                             return a.sortingOrder < b.sortingOrder;
+                         return a.hierarchy < b.hierarchy;
+                     });
+    for (const DrawItem& it : list.overlayCanvases) drawItem(p, list, it, Affine{}, nullptr);
+
+    p.endFrame();
+    impl_->last = p.stats();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,67 @@
+// Draws a world onto an SDL renderer: the window's and the offscreen screenshot's, so both show
+// the same picture.
+//
+// One frame, in this order:
+//   1. the target is cleared to black;
+//   2. each active camera, lowest depth first: its background (when it clears), then what it sees,
+//      sorted by sorting order (lowest first), then far to near (higher z first), then hierarchy
+//      order: world sprites, world skeletal figures and particle systems, and the canvases in
+//      camera mode that name this camera (a canvas draws as one item, at its own sorting order and
+//      the camera's plane);
+//   3. the overlay canvases, by sorting order, then hierarchy order.
+// Inside a canvas, its graphics (images, raw images, texts, skeleton graphics) and the particle
+// systems on its objects draw in hierarchy order (a parent before its children, children in
+// sibling order), so a later sibling covers an earlier one.
+// What each thing shows: a picture tinted by its colour (alpha fades it); an image or raw image
+// without a picture is a plain rectangle of its colour (a panel or a dimmer); a text is centred
+// vertically in its rectangle, wraps between words at its width and is aligned left, centre or
+// right; a figure draws its posed parts in slot order; a particle is its material, or a soft disc.
+// Screen space is pixels with the origin at the lower-left; the target's y runs downwards, and the
+// renderer flips it. The target must be Screen::width() x Screen::height() pixels.
+//
+// Caches: a texture per decoded picture and per distinct text raster (text, font, pixel size,
+// wrap, alignment, colour). A fade changes only the vertex alpha, so it never re-renders; an entry
+// unused for kCacheFrames frames is dropped.
+#pragma once
+
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+struct FrameStats {
+    int quads = 0;           // textured or plain quads drawn
+    int triangles = 0;       // of skeletal meshes and particles included
+    int pictureUploads = 0;  // pictures turned into textures this frame
+    int textRasters = 0;     // texts rendered this frame
+    int cachedPictures = 0;  // textures held after the frame
+    int cachedTexts = 0;
+};
+
+class Renderer {
+  public:
+    static constexpr int kCacheFrames = 600;
+
+    // Draws onto `target`, which the caller owns and keeps alive for the renderer's life.
+    explicit Renderer(SDL_Renderer* target);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // One frame of `world` (the whole target).
+    void drawFrame(World& world);
+    const FrameStats& lastFrame() const;
+    // Drops every cached texture (after the target's textures were lost, or to free memory).
+    void clearCaches();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::render

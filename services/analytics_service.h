@@ -1,0 +1,66 @@
+// The analytics service: where the app's events and screen views go.
+//
+// The app talks to it only through the facade EventLog (shell/event_log.h), which gives every event
+// its shape. This interface is what any service must accept: a named event with text parameters, a
+// screen view (screen name and screen class), a user id and a collection switch.
+//
+// The default service is LocalAnalytics: nothing leaves the device, which is the safe default for
+// an app made for small children. It appends each event and screen view as one JSON line to the
+// on-device event log, `events.jsonl` in the app's data folder (engine::platform().dataFolder()),
+// and keeps nothing on disk when the data folder is empty. While collection is off it records
+// nothing; collection is on from the start, as analytics clients usually are, and the services'
+// ready notice switches it on again.
+//
+// A build that has a provider installs it with installAnalyticsService(); otherwise each World gets
+// its own LocalAnalytics (so runs and tests never share a user id or a collection switch).
+// Meets: EventLog (the only caller), engine/platform (the data folder), engine/core/log.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using AnalyticsParameter = std::pair<std::string, std::string>;
+
+class AnalyticsService {
+  public:
+    virtual ~AnalyticsService() = default;
+    // One named event with its text parameters, in the order given.
+    virtual void logEvent(const std::string& name,
+                          const std::vector<AnalyticsParameter>& parameters) = 0;
+    // The service's standard screen-view event.
+    virtual void logScreenView(const std::string& screenName, const std::string& screenClass) = 0;
+    virtual void setUserId(const std::string& id) = 0;
+    virtual void setCollectionEnabled(bool enabled) = 0;
+};
+
+class LocalAnalytics : public AnalyticsService {
+  public:
+    static constexpr const char* kFileName = "events.jsonl";
+
+    void logEvent(const std::string& name,
+                  const std::vector<AnalyticsParameter>& parameters) override;
+    void logScreenView(const std::string& screenName, const std::string& screenClass) override;
+    void setUserId(const std::string& id) override { userId_ = id; }
+    void setCollectionEnabled(bool enabled) override { collecting_ = enabled; }
+
+    const std::string& userId() const { return userId_; }
+    bool collecting() const { return collecting_; }
+    // The event log of the installed data folder; empty when there is no data folder.
+    static std::filesystem::path logFile();
+
+  private:
+    void append(const std::string& line);
+
+    std::string userId_;
+    bool collecting_ = true;
+    bool lastWriteFailed_ = false;
+};
+
+// The installed service, or the current World's LocalAnalytics.
+AnalyticsService& analyticsService();
+// Installs a service for every later call (null: back to the local one). Returns the one before.
+std::unique_ptr<AnalyticsService> installAnalyticsService(
+    std::unique_ptr<AnalyticsService> service);

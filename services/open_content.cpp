@@ -1,0 +1,3 @@
+#include "services/open_content.h"
+
+ENGINE_REGISTER_COMPONENT(OpenContent);

@@ -1,0 +1,3 @@
+#include "services/push_notification.h"
+
+ENGINE_REGISTER_COMPONENT(PushNotification);

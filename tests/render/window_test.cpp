@@ -1,0 +1,235 @@
+// The SDL window: no display gives a one-line reason, and on a display (Xvfb in CI: run the tests
+// under xvfb-run) the window feeds the event system, the screen size, pause and F12.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
+#include "render_fixture.h"
+
+using namespace engine;
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// What the X libraries, the message bus and the GL driver allocate while SDL opens and closes a
+// window stays theirs (some of it in libraries SDL unloads again): not leaks of ours.
+struct IgnoreSystemLeaks {
+    IgnoreSystemLeaks() { __lsan_disable(); }
+    ~IgnoreSystemLeaks() { __lsan_enable(); }
+};
+#else
+struct IgnoreSystemLeaks {};
+#endif
+
+namespace {
+
+// Sets environment variables for one scope and puts the old values back.
+class EnvScope {
+  public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvScope() {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+  private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SdlWindowTest, WithoutADisplayOpenSaysSoInOneLineAndSuggestsHeadless) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"no DISPLAY at all", nullptr, nullptr},
+        {"an X display that is not there", "x11", ":4242"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvScope env;
+        env.set("SDL_VIDEODRIVER", c.driver);
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", nullptr);
+        std::string error;
+        IgnoreSystemLeaks quiet;
+        auto w = SdlWindow::open({}, &error);
+        EXPECT_EQ(w, nullptr);
+        EXPECT_EQ(error.rfind("no display could be opened (", 0), 0u) << error;
+        EXPECT_NE(error.find("): try --headless"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+class PauseProbe : public Component {
+    ENGINE_COMPONENT(PauseProbe)
+  public:
+    std::vector<bool> seen;
+    void onApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+struct WindowTest : rendertest::RenderTest {
+    EnvScope env;
+    std::unique_ptr<SdlWindow> window;
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run under xvfb-run to test the window";
+        WindowOptions o;
+        o.width = 320;
+        o.height = 240;
+        o.screenshotFolder = (content / "shots").string();
+        std::string error;
+        IgnoreSystemLeaks quiet;
+        window = SdlWindow::open(o, &error);
+        if (!window) GTEST_SKIP() << error;
+    }
+    void TearDown() override {
+        IgnoreSystemLeaks quiet;
+        window.reset();
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+    SDL_Event mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+        return e;
+    }
+    SDL_Event key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        return e;
+    }
+    SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+};
+
+TEST_F(WindowTest, TheScreenIsTheDrawableSize) {
+    EXPECT_EQ(Screen::width(), window->drawableWidth());
+    EXPECT_EQ(Screen::height(), window->drawableHeight());
+    EXPECT_GE(Screen::width(), 320);
+    EXPECT_GT(Screen::dpi(), 0);
+}
+
+TEST_F(WindowTest, TheMouseIsTheFingerWithTheOriginAtTheLowerLeft) {
+    float s = float(window->drawableWidth()) / 320;
+    window->pumpEvents();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    ASSERT_TRUE(window->pumpEvents());
+    EXPECT_EQ(eventSystem().queuedEvents(), 1);
+    world.step(1.0 / 60);
+    EXPECT_TRUE(Input::getMouseButtonDown(0));
+    EXPECT_NEAR(Input::mousePosition().x, 10 * s, 1);
+    EXPECT_NEAR(Input::mousePosition().y, window->drawableHeight() - 20 * s, 1);
+
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 30;
+    move.motion.y = 20;
+    push(move);
+    push(mouse(SDL_MOUSEBUTTONUP, 30, 20));
+    window->pumpEvents();
+    world.step(1.0 / 60);
+    EXPECT_NEAR(Input::mousePosition().x, 30 * s, 1);
+
+    // Touch screens' copies of fingers as mouse events are not a second finger.
+    SDL_Event copy = mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    push(copy);
+    window->pumpEvents();
+    EXPECT_EQ(eventSystem().queuedEvents(), 0);
+}
+
+TEST_F(WindowTest, EscapeIsTheBackKeyAndF12SavesAScreenshot) {
+    window->pumpEvents();
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    window->pumpEvents();
+    world.step(1.0 / 60);
+    EXPECT_TRUE(Input::getKeyDown(Key::Escape));
+
+    camera();
+    push(key(SDL_KEYDOWN, SDLK_F12));
+    window->pumpEvents();
+    EXPECT_EQ(eventSystem().queuedEvents(), 0) << "F12 does not reach the app";
+    int pngs = 0;
+    std::error_code ec;
+    for (auto& f : std::filesystem::directory_iterator(content / "shots", ec))
+        pngs += f.path().extension() == ".png";
+    EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(WindowTest, LosingFocusPausesAndLetsGoOfTheFinger) {
+    auto* probe = object("Probe")->addComponent<PauseProbe>();
+    window->pumpEvents();
+    push(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    window->pumpEvents();
+    world.step(1.0 / 60);
+    ASSERT_TRUE(Input::getMouseButton(0));
+
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already paused: said once
+    window->pumpEvents();
+    world.step(1.0 / 60);
+    EXPECT_TRUE(window->paused());
+    EXPECT_FALSE(Input::getMouseButton(0));
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window->pumpEvents();
+    EXPECT_FALSE(window->paused());
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowTest, PresentDrawsAndQuitEndsThePump) {
+    camera();
+    Canvas* c = object("Canvas")->addComponent<Canvas>();
+    Object* box = Object::create("Box", &c->object());
+    box->rect().sizeDelta = {50, 50};
+    box->addComponent<Image>()->color = rendertest::kRed;
+    world.step(1.0 / 60);
+    {
+        IgnoreSystemLeaks quiet;  // the X frame buffer SDL keeps for the window
+        window->present();
+        window->present();
+    }
+    EXPECT_EQ(window->renderer().lastFrame().quads, 1);
+    EXPECT_GT(window->frameSeconds(), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(window->pumpEvents());
+}
+
+}  // namespace
