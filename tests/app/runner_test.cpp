@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/env_scope.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,31 +364,6 @@ TEST_F(RunnerTest, LinksAndPushMessagesGoToTheSinkAndTheLaunchOnesToTheLaunchOpt
     EXPECT_FALSE(app::launchOptions().link);
 }
 
-// Sets environment variables for one scope and puts the old values back.
-class EnvScope {
-  public:
-    void set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvScope() {
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-  private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST_F(RunnerTest, MainAnswersHelpVersionBadLinesAndNoDisplayWithItsExitCodes) {
     EnvScope env;

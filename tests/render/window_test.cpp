@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "render_fixture.h"
+#include "support/env_scope.h"
 
 using namespace engine;
 
@@ -32,31 +33,6 @@ struct IgnoreSystemLeaks {};
 
 namespace {
 
-// Sets environment variables for one scope and puts the old values back.
-class EnvScope {
-  public:
-    void set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvScope() {
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-  private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST(SdlWindowTest, WithoutADisplayOpenSaysSoInOneLineAndSuggestsHeadless) {
     struct Case {
