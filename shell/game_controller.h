@@ -15,9 +15,14 @@
 // PushNotification and OpenContent (services), the notification handling (reads the done flag).
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "engine/core/schema.h"
+#include "lessons/common/records.h"
 
 class GameController : public engine::Component {
     ENGINE_COMPONENT(GameController)
@@ -45,6 +50,28 @@ class GameController : public engine::Component {
     // Starts the splash unload routine.
     void UnloadFlashScreen();
 
+    // ---- Scene flow (shell/scene_flow.cpp): each starts a routine and returns at once ----
+    // The content record of the item the open lesson shows; set by the lesson, cleared when a
+    // lesson scene is unloaded.
+    std::shared_ptr<const SpellDataHolder> spellDataHolder;
+    // When the current single-mode load started (scaled seconds).
+    float _timeTemp = 0;
+    // A single-mode load is activated no earlier than this after it started.
+    static constexpr float kMinLoadSeconds = 0.166f;
+
+    // Leaves the lesson scene `sceneName` for the home screen: input closes, the screen is covered,
+    // 1 s later the scene starts unloading, the home camera and canvas show, the record is
+    // cleared, the screen uncovers, the home trains' sounds start again and input opens.
+    void SceneUnLoad(std::string sceneName);
+    // Replaces every loaded scene by `sceneName` behind the cover.
+    void LoadScene(std::string sceneName);
+    // Completion of LoadScene's load: covers again and looks up the home camera and canvas.
+    void AsyncOperation_Completed(engine::AsyncOperation& obj);
+    // Uncovers the screen `t` seconds from now (starts PlayFadeOutAfterSometimes).
+    void PlayFadeOutAfterTime(float t);
+    // The routine behind it; the lessons' in-place resets start it themselves.
+    engine::Routine PlayFadeOutAfterSometimes(float t);
+
     void awake() override;
     void start() override;
     void onDisable() override;
@@ -56,10 +83,15 @@ class GameController : public engine::Component {
             .method("OnClickeSkipButton", &GameController::OnClickeSkipButton)
             .method("OpenMainScreen", &GameController::OpenMainScreen)
             .method("LoadTrainScene", &GameController::LoadTrainScene)
-            .method("UnloadFlashScreen", &GameController::UnloadFlashScreen);
+            .method("UnloadFlashScreen", &GameController::UnloadFlashScreen)
+            .method("SceneUnLoad", &GameController::SceneUnLoad)
+            .method("LoadScene", &GameController::LoadScene)
+            .method("PlayFadeOutAfterTime", &GameController::PlayFadeOutAfterTime);
     }
 
   private:
     engine::Routine StartUp();
     engine::Routine UnloadFlashScreenCoro();
+    engine::Routine SceneUnLoadCoro(std::string sceneName);
+    engine::Routine LoadSceneCoro(std::string sceneName);
 };

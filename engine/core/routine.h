@@ -15,6 +15,10 @@
 // frame; routines are resumed in the frame's routine phase (see World for the frame order). A routine
 // stops when its owner's object is deactivated or destroyed, by handle, or with all of its owner's
 // routines. An exception escaping a routine ends it and is logged.
+//
+// Beware (g++ 12): a lambda that owns its captures (a std::string, a shared_ptr, a Ref) written
+// inline in `co_await until(...)` is destroyed twice by that compiler. Capture `this` or plain
+// pointers, or name the awaiter first: `auto ready = until(...); co_await ready;`.
 #pragma once
 
 #include <coroutine>
