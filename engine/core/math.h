@@ -69,6 +69,17 @@ struct Rect {
     constexpr bool overlaps(const Rect& o) const {
         return x <= o.x + o.w && o.x <= x + w && y <= o.y + o.h && o.y <= y + h;
     }
+    // The smallest rectangle holding the four corners of a turned or scaled quad.
+    static Rect bounding(const Vec2 (&c)[4]) {
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 // 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).

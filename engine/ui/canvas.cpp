@@ -263,14 +263,7 @@ Rect screenRect(const Object& o) {
     }
     Vec2 q[4];
     screenCorners(o, q);
-    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-    for (auto& p : q) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::bounding(q);
 }
 
 std::vector<Canvas*> canvasesInDrawOrder() {
