@@ -23,8 +23,15 @@ void TransitionEffect::cover(bool showLoading) {
         engine::Object* circle = circlesArr[i].get();
         if (!circle) continue;
         const float s = static_cast<float>(i) + 3;
-        auto t = engine::tween::scale(circle, engine::Vec3{s, s, 0}, transitionTime)
-                     .ease(engine::Ease::InQuad);
+        // From zero explicitly: a cover started while another transition still runs must restart
+        // from nothing (the screen opens for a moment), and the newer tween writes last each frame.
+        engine::Ref<engine::Object> target(circle);
+        auto t = engine::tween::value(0, s, transitionTime,
+                                      [target](float v) {
+                                          if (target) target->setLocalScale({v, v, 0});
+                                      })
+                     .ease(engine::Ease::InQuad)
+                     .linkTo(circle);
         if (showLoading) {
             engine::Ref<engine::Object> loading = loadingObj;
             t.onComplete([loading] {

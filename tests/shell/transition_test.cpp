@@ -97,6 +97,22 @@ TEST_F(TransitionTest, ACoverOverACoveredScreenSnapsToZeroFirst) {
     EXPECT_EQ(circles[2]->localScale(), engine::Vec3(5, 5, 0));
 }
 
+TEST_F(TransitionTest, ACoverOverARunningTransitionStartsFromZeroAndTheNewOneWins) {
+    for (bool reverseFirst : {false, true}) {
+        fx->PlayEffectsTransition();
+        run(reverseFirst ? 0.6 : 0.3);
+        if (reverseFirst) {
+            fx->PlayEffectsTransitionReverse();
+            run(0.1);
+        }
+        fx->PlayEffectsTransition();  // the earlier tween is still running
+        run(1.0 / 60);
+        EXPECT_LT(scaleOf(2), 0.1f) << "the screen opens for a moment; reverse first: " << reverseFirst;
+        run(0.6);
+        EXPECT_EQ(circles[2]->localScale(), engine::Vec3(5, 5, 0)) << reverseFirst;
+    }
+}
+
 TEST_F(TransitionTest, TheLoadingIndicatorComesOnWhenCoveredAndStaysOn) {
     fx->PlayEffectsTransitionWithLoadObject();
     run(0.4);
