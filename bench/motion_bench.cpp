@@ -1,6 +1,8 @@
 // Tweens: the per-frame cost of many running at once.
 #include <benchmark/benchmark.h>
 
+#include "bench_world.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
@@ -13,9 +15,7 @@ namespace {
 void BM_ThousandRunningTweens(benchmark::State& state) {
     setLogQuiet(true);
     World world;
-    world.scenes().setBuilder([](const std::string&, Scene&) { return true; });
-    world.scenes().loadSceneAsync("Bench", LoadMode::Single);
-    world.step(1.0 / 60);
+    startEmptyScene(world);
     for (int i = 0; i < 1000; ++i) {
         Object* o = Object::create("T" + std::to_string(i));
         switch (i % 3) {

@@ -1,6 +1,8 @@
 // Triggers: one physics step of 300 colliders with 50 overlapping pairs.
 #include <benchmark/benchmark.h>
 
+#include "bench_world.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
@@ -13,9 +15,7 @@ namespace {
 void BM_PhysicsStep300Triggers50Pairs(benchmark::State& state) {
     setLogQuiet(true);
     World world;
-    world.scenes().setBuilder([](const std::string&, Scene&) { return true; });
-    world.scenes().loadSceneAsync("Bench", LoadMode::Single);
-    world.step(1.0 / 60);
+    startEmptyScene(world);
     // 200 lonely colliders on a sparse grid, then 50 pairs placed on top of each other.
     for (int i = 0; i < 200; ++i) {
         Object* o = Object::create("Lone");

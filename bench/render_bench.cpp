@@ -2,6 +2,8 @@
 // drawn frame.
 #include <benchmark/benchmark.h>
 
+#include "bench_world.h"
+
 #include <filesystem>
 
 #include "app/app_host.h"
@@ -29,9 +31,7 @@ void BM_RenderFrame300Pictures100Texts(benchmark::State& state) {
     installSdlTextMeasurer();
     Screen::set(1920, 1080, 160);
     World world;
-    world.scenes().setBuilder([](const std::string&, Scene&) { return true; });
-    world.scenes().loadSceneAsync("Bench", LoadMode::Single);
-    world.step(1.0 / 60);
+    startEmptyScene(world);
     Object* canvas = Object::create("Canvas");
     canvas->rect();
     canvas->addComponent<Canvas>();

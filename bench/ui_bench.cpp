@@ -1,6 +1,8 @@
 // The raycast of a tap over a canvas of 500 UI objects.
 #include <benchmark/benchmark.h>
 
+#include "bench_world.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
@@ -13,9 +15,7 @@ void BM_RaycastOver500UiObjects(benchmark::State& state) {
     setLogQuiet(true);
     Screen::set(1920, 1080, 160);
     World world;
-    world.scenes().setBuilder([](const std::string&, Scene&) { return true; });
-    world.scenes().loadSceneAsync("Bench", LoadMode::Single);
-    world.step(1.0 / 60);
+    startEmptyScene(world);
     Object* canvas = Object::create("Canvas");
     canvas->rect();
     canvas->addComponent<Canvas>();
