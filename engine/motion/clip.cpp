@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/ui/graphic.h"
+#include "engine/motion/key_values.h"
 
 namespace engine {
 namespace {
@@ -91,14 +92,7 @@ bool decodeKey(const Json& k, ClipProperty p, ClipKey& out, LoadContext& ctx) {
         decodeError(ctx, k, "a key with the property's number of values");
         return false;
     }
-    for (int i = 0; i < got; ++i) {
-        if (!k[static_cast<size_t>(i) + 1].is_number()) {
-            decodeError(ctx, k, "numbers");
-            return false;
-        }
-        out.v[i] = k[static_cast<size_t>(i) + 1].get<float>();
-    }
-    return true;
+    return motion::decodeKeyNumbers(k, got, out.v, ctx);
 }
 
 void decodeClipObject(const Json& j, AnimationClip& out, LoadContext& ctx) {

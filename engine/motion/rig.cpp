@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/motion/key_values.h"
 
 namespace engine {
 namespace {
@@ -70,14 +71,7 @@ bool decodeKey(const Json& k, RigChannel ch, int n, RigKey& out, const RigSlot* 
         decodeError(ctx, k, "a key with the channel's number of values");
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!k[static_cast<size_t>(i) + 1].is_number()) {
-            decodeError(ctx, k, "numbers");
-            return false;
-        }
-        out.v[i] = k[static_cast<size_t>(i) + 1].get<float>();
-    }
-    return true;
+    return motion::decodeKeyNumbers(k, n, out.v, ctx);
 }
 
 void decodeTimeline(const Json& keys, RigChannel ch, int target, int n, const RigSlot* slot,
