@@ -11,9 +11,9 @@
 #include "engine/core/object.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
+#include "engine/motion/key_values.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/ui/graphic.h"
-#include "engine/motion/key_values.h"
 
 namespace engine {
 namespace {
