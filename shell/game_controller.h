@@ -72,6 +72,12 @@ class GameController : public engine::Component {
     // The routine behind it; the lessons' in-place resets start it themselves.
     engine::Routine PlayFadeOutAfterSometimes(float t);
 
+    // ---- The word lesson's in-place reset (shell/data_reset_for_words.cpp) ----
+    // Rebuilds the open word lesson for the item now selected, behind the transition cover.
+    void DataResetForwords();
+    // Its waiting routine: after `t` seconds the lesson's components are reset in order.
+    engine::Routine FadeInDataForWords(float t);
+
     void awake() override;
     void start() override;
     void onDisable() override;

@@ -1,0 +1,3 @@
+#include "lessons/words/animate.h"
+
+ENGINE_REGISTER_COMPONENT(Animate);

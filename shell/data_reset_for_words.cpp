@@ -1,0 +1,5 @@
+#include "shell/game_controller.h"
+
+void GameController::DataResetForwords() {}
+
+engine::Routine GameController::FadeInDataForWords(float) { co_return; }
