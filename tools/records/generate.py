@@ -6,8 +6,10 @@ records that the lessons find through the resource loader by path ("Words\\APPLE
 "Numbers/7", ...). They are regular, so they are made here by rule from the tables below instead of
 by hand, and checked in as data under content/resources/. The records name the voice lines of
 content/voices.json, the pictures of content/pictures/ and the templates written here under
-content/templates/ (explanation clips, spinner figures and labels, letter lesson rows, the letters'
-animated forms and the word lessons' letter table).
+content/templates/ (explanation clips, spinner figures and labels, letter lesson rows). The word
+lessons' explanation clips are finished animated clips; the letter and number clips are still
+placeholders. The letters' animated forms and the letter table (templates/Letters/) come from
+their own tool and are not touched here.
 
 A later content pass replaces the placeholder templates with finished ones; from then on run this
 tool with --records-only, so that it stops rewriting them.
@@ -331,13 +333,172 @@ def clip_template(w, item):
                          "components": [text(item.title, 160)]})
         return clip_root(item, children)
     else:
-        sprite = w.picture(item.picture, where)
-        if sprite:
-            children.append({"name": "Picture", "rect": rect((0.5, 0.55), size=(520, 520)),
-                             "components": [image(sprite)]})
-        children.append({"name": "Title", "rect": rect((0.5, 0.15), size=(1200, 150)),
-                         "components": [text(item.title, 110, item.text_color if item.group == "Color" else LABEL_COLOR)]})
+        return animated_clip(w, item)
     return clip_root(item, children)
+
+
+# ---- Animated explanation clips (word lessons) -----------------------------------------------------
+#
+# A clip is a root object with the clip player (StopAll) and its TimelinePlayer; the timeline's end
+# signal calls StopEvent. Everything is drawn on the clip's own canvas, which StopAll puts through
+# the main camera when the clip starts. StopAll also takes away the raycaster of every canvas that
+# is active at that moment, so that the clip never swallows the lesson's touches. The replay
+# control therefore sits on a nested canvas of its own ("ReplayCanvas") that is off in the template
+# and switched on by the timeline REPLAY_ON seconds after the start: it keeps its raycaster and stays
+# touchable after the clip has ended (the timeline holds it on, and a stopped timeline leaves it as
+# it is).
+#
+# What moves: the timeline pops the picture in, turns it to and fro and fades the name in; two state
+# animators loop for as long as the clip plays (the picture bobs, a star turns behind it) and a
+# sparkle emitter twinkles around it. Those three are what the clip player slows to a halt at the
+# end. The root's own state animator comes first in the hierarchy, so the player leaves it alone:
+# it only holds the card's frame.
+
+CLIP_SECONDS = 5
+REPLAY_ON = 0.5
+CLIP_SORTING_ORDER = 20       # above the lesson canvas, below the rate pop-up's overlay
+CARD_SIZE = (1080, 800)
+PICTURE_SIZE = 420
+PICTURE_Y = 90
+TITLE_Y = -270
+GLOW_COLOR = "#FFE58A"
+SPARKLE_COLORS = ["#FFF3B0", "#FFFFFF"]
+REPLAY_PICTURE = "ui/btn_restart"
+
+
+def key(t, *values, ease=None):
+    k = [num(t)] + [num(v) for v in values]
+    if ease:
+        k.append(ease)
+    return k
+
+
+def clip_track(path, prop, keys):
+    return {"path": path, "property": prop, "keys": keys}
+
+
+def animated_clip(w, item):
+    where = "templates/" + item.clip_template
+    sprite = w.picture(item.picture, where)
+    for pic in ("ui/panel", "shapes/star", "ui/sparkle", REPLAY_PICTURE):
+        w.picture(pic, where)
+    title_color = item.text_color if item.group == "Color" else LABEL_COLOR
+    if title_color.upper() in ("#FFFFFF", "#FDD835"):
+        # White and yellow names would vanish on the light card: they get a dark outline colour.
+        title_color = LABEL_COLOR
+
+    def quiet(comp):
+        comp["raycastTarget"] = False
+        return comp
+
+    picture = {
+        "name": "Picture",
+        "rect": rect(pos=(0, PICTURE_Y), size=(PICTURE_SIZE, PICTURE_SIZE)),
+        "children": [{
+            "name": "Art",
+            "rect": rect(size=(PICTURE_SIZE, PICTURE_SIZE)),
+            "components": ([quiet(image(sprite))] if sprite else []) + [{
+                "type": "StateAnimator", "defaultState": "Bob",
+                "states": [{"name": "Bob", "loop": True, "clip": {
+                    "name": "bob", "duration": 1.6, "tracks": [
+                        clip_track(".", "anchoredPosition",
+                                   [key(0, 0, 0, ease="InOutSine"), key(0.8, 0, 22, ease="InOutSine"),
+                                    key(1.6, 0, 0)])]}}],
+            }],
+        }],
+    }
+    glow = {
+        "name": "Glow",
+        "rect": rect(pos=(0, PICTURE_Y), size=(560, 560)),
+        "components": [quiet(image("shapes/star", GLOW_COLOR + "00")), {
+            "type": "StateAnimator", "defaultState": "Turn",
+            "states": [{"name": "Turn", "loop": True, "clip": {
+                "name": "turn", "duration": 12, "tracks": [
+                    clip_track(".", "rotation", [key(0, 0), key(12, -360)])]}}],
+        }],
+    }
+    sparkles = {
+        "name": "Sparkles",
+        "rect": rect(pos=(0, PICTURE_Y), size=(10, 10)),
+        "components": [{
+            "type": "ParticleSystem", "duration": 2, "looping": True, "playOnAwake": True,
+            "startLifetime": [1.2, 2.0], "startSpeed": [20, 70], "startSize": [18, 36],
+            "startRotation": [0, 90], "rotationSpeed": [-60, 60],
+            "startColor": SPARKLE_COLORS, "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"],
+            "rateOverTime": 9, "maxParticles": 40, "shape": "circle", "radius": 300,
+            "material": "ui/sparkle", "randomSeed": 7,
+        }],
+    }
+    title = {
+        "name": "Title",
+        "rect": rect(pos=(0, TITLE_Y), size=(1000, 160)),
+        "components": [quiet(text(item.title, 120, title_color + "00"))],
+    }
+    replay = {
+        "name": "ReplayCanvas",
+        "active": False,
+        "note": "Switched on by the timeline after the clip has started, so that it keeps its "
+                "raycaster: the replay control stays touchable when the clip has ended.",
+        "rect": rect(stretch=True),
+        "components": [{"type": "Canvas", "renderMode": 0}, {"type": "GraphicRaycaster"}],
+        "children": [{
+            "name": "ReplayButton",
+            "rect": rect(pos=(CARD_SIZE[0] / 2 - 90, -CARD_SIZE[1] / 2 + 90), size=(130, 130)),
+            "components": [image(REPLAY_PICTURE),
+                           {"type": "Button", "onClick": [{"target": item.key, "method": "ReStartAnim"}]}],
+        }],
+    }
+    card = {"name": "Card", "rect": rect(size=CARD_SIZE), "components": [quiet(image("ui/panel"))]}
+    canvas = {
+        "name": "Canvas",
+        "rect": rect(stretch=True),
+        "components": [
+            {"type": "Canvas", "renderMode": 0, "sortingOrder": CLIP_SORTING_ORDER},
+            {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
+             "matchWidthOrHeight": 0.5},
+            {"type": "GraphicRaycaster"},
+        ],
+        "children": [card, glow, sparkles, picture, title, replay],
+    }
+
+    pop_in = {"name": "pop", "tracks": [
+        clip_track(".", "scale", [key(0, 0, ease="OutBack"), key(0.8, 1.12, ease="InOutSine"),
+                                  key(1.1, 1)]),
+        clip_track(".", "rotation", [key(0, -20, ease="OutBack"), key(0.8, 0), key(2.2, 0, ease="InOutSine"),
+                                     key(2.7, 8, ease="InOutSine"), key(3.2, -8, ease="InOutSine"),
+                                     key(3.7, 0)]),
+        clip_track(".", "anchoredPosition", [key(0, 0, PICTURE_Y - 140, ease="OutBack"),
+                                             key(0.8, 0, PICTURE_Y)]),
+    ]}
+    name_in = {"name": "name", "tracks": [
+        clip_track(".", "alpha", [key(0, 0), key(1.2, 0, ease="OutQuad"), key(1.8, 1)]),
+        clip_track(".", "scale", [key(0, 0.6), key(1.2, 0.6, ease="OutBack"), key(1.8, 1)]),
+    ]}
+    glow_in = {"name": "glow", "tracks": [
+        clip_track(".", "alpha", [key(0, 0), key(0.6, 0, ease="OutQuad"), key(1.4, 0.55)]),
+    ]}
+    timeline = {
+        "type": "TimelinePlayer", "duration": CLIP_SECONDS, "playOnAwake": True,
+        "tracks": [
+            {"kind": "activation", "target": "./Canvas/ReplayCanvas",
+             "start": REPLAY_ON},
+            {"kind": "clip", "target": "./Canvas/Picture", "start": 0, "clip": pop_in},
+            {"kind": "clip", "target": "./Canvas/Title", "start": 0, "clip": name_in},
+            {"kind": "clip", "target": "./Canvas/Glow", "start": 0, "clip": glow_in},
+        ],
+        "onEnd": [{"target": ".", "method": "StopEvent"}],
+    }
+    frame = {"type": "StateAnimator", "defaultState": "Shown", "states": [{"name": "Shown", "clip": {
+        "name": "shown", "duration": 0, "tracks": [clip_track("Canvas/Card", "alpha", [key(0, 1)])]}}]}
+    stop_all = {"type": "StopAll", "smothness": 2, "possitions": [
+        {"transform": "./Canvas/Picture"}, {"transform": "./Canvas/Picture/Art"},
+        {"transform": "./Canvas/Title"}]}
+    return {
+        "name": item.key,
+        "note": "Explanation clip, " + str(CLIP_SECONDS) + " s: generated by tools/records/generate.py.",
+        "components": [frame, timeline, stop_all],
+        "children": [canvas],
+    }
 
 
 def counting_picture(explanation):
@@ -406,12 +567,6 @@ def letter_row_template(w, letter, glyph):
             "rect": rect(size=(0, 0)), "children": children}
 
 
-def letter_form_template(letter):
-    """The letter's animated form, shown under a draggable letter and on the final panel."""
-    return {"name": letter, "note": "Placeholder animated letter.",
-            "rect": rect(stretch=True), "components": [text(letter, 180)]}
-
-
 # ---- Records --------------------------------------------------------------------------------
 
 def spell_data_holder(w, item):
@@ -460,9 +615,9 @@ def generate(w):
         w.template(item.figure_template, figure_template(w, item))
         w.template(item.label_template, label_template(item))
 
-    # Letters: the sound record (letter, first word, second word), the lesson rows, the letters'
-    # animated forms and the word lessons' letter table.
-    table = []
+    # Letters: the sound record (letter, first word, second word) and the lesson rows. (The
+    # letters' animated forms and the word lessons' letter table, templates/Letters/, are made by
+    # their own tool.)
     for letter in LETTERS:
         where = "resources/SoundAlphabet/" + letter
         v = "letters/" + letter
@@ -480,20 +635,6 @@ def generate(w):
         w.template("CreateObjects_Small/" + small, letter_row_template(w, letter, small))
         w.resource(p_create_objects(letter), {"type": TEMPLATE_TYPE, "value": "CreateObjects/" + letter})
         w.resource(p_create_objects_small(small), {"type": TEMPLATE_TYPE, "value": "CreateObjects_Small/" + small})
-        w.template("Letters/" + letter, letter_form_template(letter))
-        table.append({
-            "Ch": letter,
-            "blankSprite": w.picture(LETTER_TILE_OUTLINE, "templates/Letters/LetterTable"),
-            "feelSprite": w.picture(LETTER_TILE_FILLED, "templates/Letters/LetterTable"),
-            "AnimateObj": "Letters/" + letter,
-            "sortSoundAudioClip": w.clip(v + "/sound", "templates/Letters/LetterTable"),
-            "longSoundAudioClip": w.clip(v + "/long", "templates/Letters/LetterTable"),
-        })
-    w.template("Letters/LetterTable", {
-        "name": "LetterTable",
-        "note": "The word lessons' letter table: put {\"template\": \"Letters/LetterTable\"} in the scene.",
-        "components": [{"type": "ATOZDATA", "atozsArr": table}],
-    })
 
     # Numbers: one element per decimal digit, in reading order; the plus sign; the spoken parts.
     for n in NUMBERS:
@@ -541,7 +682,7 @@ def stale_files(w):
     roots = [os.path.join(w.content, "resources")]
     if not w.records_only:
         roots += [os.path.join(w.content, "templates", d)
-                  for d in ("Clips", "Spinner", "CreateObjects", "CreateObjects_Small", "Letters")]
+                  for d in ("Clips", "Spinner", "CreateObjects", "CreateObjects_Small")]
     out = []
     for root in roots:
         for dirpath, _, files in os.walk(root):
