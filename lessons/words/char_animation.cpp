@@ -1,6 +1,104 @@
 #include "lessons/words/char_animation.h"
 
-void CharAnimation::PlayAnim() {}
-void CharAnimation::StopAnim() {}
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "lessons/words/idel_animation_play.h"
+#include "lessons/words/spell_chacker.h"
+
+namespace {
+
+constexpr float kPlayScale = 1.2f;     // a playing letter's growth
+constexpr int kAnimatedFormChild = 2;  // children: 0 trigger, 1 particles, 2 animated form
+constexpr double kAssignRetry = 1;     // seconds between looks for the animated form
+
+const bool kResetRegistered = [] {
+    engine::World::addStaticReset([] {
+        CharAnimation::playAll.reset();
+        CharAnimation::stopAll.reset();
+    });
+    return true;
+}();
+
+}  // namespace
+
+void CharAnimation::start() {
+    _charcaterAudioSource = object().getComponent<engine::AudioSource>();
+    _orginal = object().localScale();
+    if (!playAll) playAll.emplace();
+    if (!stopAll) stopAll.emplace();
+    playAll->add(this, &CharAnimation::PlayAnim);
+    stopAll->add(this, &CharAnimation::StopAnim);
+    if (object().childCount() > kAnimatedFormChild) {
+        AssignParts();
+    } else {
+        invoke("LateAssign", kAssignRetry);
+    }
+}
+
+void CharAnimation::LateAssign() {
+    if (object().childCount() <= kAnimatedFormChild) {
+        invoke("LateAssign", kAssignRetry);
+        return;
+    }
+    AssignParts();
+}
+
+void CharAnimation::AssignParts() {
+    animatedObj = object().child(kAnimatedFormChild);
+    _characterImage = object().getComponent<engine::Image>();
+    StopAnim();
+}
+
+void CharAnimation::PlayAnim() {
+    object().setLocalScale(_orginal * kPlayScale);
+    if (object().childCount() > 0) {
+        float inv = 1 / kPlayScale;
+        object().child(0)->setLocalScale({inv, inv, inv});
+    }
+    _isPlaying = true;
+    if (animatedObj) animatedObj->setActive(true);
+    if (_characterImage) _characterImage->setEnabled(false);
+}
+
+void CharAnimation::StopAnim() {
+    _isPlaying = false;
+    if (animatedObj) animatedObj->setActive(false);
+    if (_characterImage) _characterImage->setEnabled(true);
+}
+
+void CharAnimation::PlaySound() {
+    if (_charcaterAudioSource) _charcaterAudioSource->play();
+}
+
+void CharAnimation::StopSound() {
+    if (_charcaterAudioSource) _charcaterAudioSource->stop();
+}
+
+// Once the word is complete every letter plays, and a finger changes nothing: not even the letter
+// the idle timer brought alive last is stopped, or it would drop out of the celebration.
+void CharAnimation::onPointerDown(engine::PointerEvent&) {
+    if (SpellChacker::alldone) return;
+    if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
+    object().setAsLastSibling();  // drawn over the other letters while it is held
+    PlayAnim();
+    PlaySound();
+}
+
+void CharAnimation::onPointerUp(engine::PointerEvent&) {
+    if (SpellChacker::alldone) return;
+    if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
+    StopAnim();
+    StopSound();
+}
+
+void CharAnimation::update() {
+    if (_isPlaying) return;
+    float k = std::min(1.0f, std::max(0.0f, float(engine::gameTime().deltaTime()) * _smoothness));
+    engine::Vec3 s = object().localScale();
+    s = s + (_orginal - s) * k;
+    object().setLocalScale(s);
+    if (object().childCount() > 0) object().child(0)->setLocalScale({2 - s.x, 2 - s.y, 2 - s.z});
+}
 
 ENGINE_REGISTER_COMPONENT(CharAnimation);

@@ -1,11 +1,29 @@
 // CharAnimation: the animation controller of one draggable letter of the word lesson.
-// (Being written: only what other components already call is declared so far.)
+//
+// A letter is a little character. At rest it shows its flat picture and eases back to the scale
+// it started with; playing, it is 1.2 times larger and shows its animated form instead (its third
+// child, cloned from the letter record's AnimateObj by CharController a frame or so after the
+// letter starts, which is why the form may be taken a second or more later).
+//
+// The finger on a letter plays it and its long sound; lifting the finger stops both. Before that,
+// the letter the idle timer brought alive last (IdelAnimationPlay::currentpic) is stopped, so only
+// the touched letter plays. Once the word is complete (SpellChacker::alldone) every letter plays
+// through `playAll` and the finger no longer changes anything.
+//
+// While resting, the letter's first child (its "fallCal" trigger) is given the inverse of the
+// letter's growth, 2 - scale on each axis, so the trigger stays near its own size.
+// Meets: CharController and MyDrage (same object; the animated form and the drag),
+// IdelAnimationPlay (the idle play), SpellChacker (completion: playAll, alldone).
 #pragma once
 
 #include <optional>
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
+#include "engine/ui/graphic.h"
 #include "lessons/common/static_event.h"
 
 class CharAnimation : public engine::Component {
@@ -16,8 +34,37 @@ class CharAnimation : public engine::Component {
     inline static std::optional<StaticEvent<CharAnimation>> playAll;
     inline static std::optional<StaticEvent<CharAnimation>> stopAll;
 
+    engine::Ref<engine::Object> animatedObj;  // the third child, once it exists
+    bool _isPlaying = false;
+    engine::Vec3 _orginal{1, 1, 1};  // the letter's scale when it started
+    float _smoothness = 5;           // return-to-size factor per second
+    engine::Ref<engine::Image> _characterImage;
+    engine::Ref<engine::AudioSource> _charcaterAudioSource;
+
     void PlayAnim();
     void StopAnim();
+    void PlaySound();
+    void StopSound();
+    // Takes the animated form once CharController has cloned it; tries again every second until
+    // then.
+    void LateAssign();
 
-    static void describe(engine::Schema<CharAnimation>&) {}
+    void start() override;
+    void update() override;
+    unsigned pointerHandlers() const override { return engine::kPointerDown | engine::kPointerUp; }
+    void onPointerDown(engine::PointerEvent& e) override;
+    void onPointerUp(engine::PointerEvent& e) override;
+
+    static void describe(engine::Schema<CharAnimation>& s) {
+        s.field("_smoothness", &CharAnimation::_smoothness)
+            .method("PlayAnim", &CharAnimation::PlayAnim)
+            .method("StopAnim", &CharAnimation::StopAnim)
+            .method("PlaySound", &CharAnimation::PlaySound)
+            .method("StopSound", &CharAnimation::StopSound)
+            .method("LateAssign", &CharAnimation::LateAssign);
+    }
+
+  private:
+    // The letter has its three children: take the form and the picture, and rest.
+    void AssignParts();
 };

@@ -1,5 +1,170 @@
 #include "lessons/words/game_play_screen_scripts.h"
 
-void GamePlayScreenScripts::OnBackClick() {}
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/motion/skeleton_figure.h"
+#include "engine/ui/input.h"
+#include "games/stop_all.h"
+#include "home/category.h"
+#include "home/train_scroll.h"
+#include "lessons/common/resource_paths.h"
+#include "lessons/words/animate.h"
+#include "shell/game_controller.h"
+#include "shell/input_manager.h"
+#include "shell/level_screen_event.h"
+#include "shell/sound_manager.h"
+
+namespace {
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] { GamePlayScreenScripts::instance = nullptr; });
+    return true;
+}();
+
+bool inputOpen() {
+    InputManager* gate = InputManager::instance.get();
+    return !gate || gate->isCanInput();
+}
+
+void blockInput() {
+    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
+}
+
+void playSound(const char* name) {
+    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(name);
+}
+
+const std::vector<std::string>* trainLabels() {
+    LevelScreenEvent* context = LevelScreenEvent::instance.get();
+    TrainScroll* train = context ? context->trainScroll.get() : nullptr;
+    return train ? &train->txt_wegonArr : nullptr;
+}
+
+bool wordsCategory() { return Category::categorytype == Category::CategoryType::words; }
+
+void rebuildLesson() {
+    if (GameController* gc = GameController::instance.get())
+        gc->DataResetForwords();
+    else
+        engine::logLine("GamePlayScreenScripts: no GameController to rebuild the lesson");
+}
+}  // namespace
+
+void GamePlayScreenScripts::awake() { instance = this; }
+
+void GamePlayScreenScripts::start() {
+    if (engine::Button* restart = restartButton.get()) {
+        engine::Ref<GamePlayScreenScripts> self(this);
+        restart->addListener([self] {
+            if (GamePlayScreenScripts* s = self.get()) s->OnReStartAnimbButtonClick();
+        });
+    }
+    DataResetStart();
+}
+
+void GamePlayScreenScripts::update() {
+    if (engine::Input::getKeyDown(engine::Key::Escape)) OnBackClick();
+}
+
+void GamePlayScreenScripts::DataResetStart() {
+    // 1. The ends of the train.
+    _firstWagontxt.clear();
+    _lastWagontxt.clear();
+    if (const std::vector<std::string>* labels = trainLabels(); labels && !labels->empty()) {
+        _firstWagontxt = labels->front();
+        _lastWagontxt = labels->back();
+    } else {
+        engine::logLine("GamePlayScreenScripts: no train to step along");
+    }
+
+    // 2. The animated buttons stand still.
+    if (engine::Object* group = _buttonParentTF.get())
+        for (engine::SkeletonGraphic* figure :
+             group->getComponentsInChildren<engine::SkeletonGraphic>(true))
+            if (engine::TrackEntry* entry = figure->setAnimation(0, "Idle_2", false))
+                entry->timeScale = 0;
+
+    // 3. Next and previous at the ends.
+    std::string name = ResourcePaths::Upper(LevelScreenEvent::loadObject);
+    bool hideNext, hidePrev;
+    if (wordsCategory()) {
+        hideNext = name == "ZIGZAG";
+        hidePrev = name == "ANGRY";
+    } else {
+        hideNext = name == ResourcePaths::Upper(_lastWagontxt);
+        hidePrev = name == ResourcePaths::Upper(_firstWagontxt);
+    }
+    if (engine::Object* next = nextbtObj.get()) next->setActive(!hideNext);
+    if (engine::Object* prev = prevbtObj.get()) prev->setActive(!hidePrev);
+}
+
+void GamePlayScreenScripts::SetOffRaycastOfButtons() {
+    _buttonParentTF = engine::world().findWithTag("Open");
+    if (engine::Object* group = _buttonParentTF.get())
+        for (engine::SkeletonGraphic* figure :
+             group->getComponentsInChildren<engine::SkeletonGraphic>(true))
+            figure->raycastTarget = false;
+}
+
+void GamePlayScreenScripts::VariableReset() { completeObjPrefab = nullptr; }
+
+void GamePlayScreenScripts::Step(int step) {
+    // 1.-2.
+    if (!inputOpen()) return;
+    blockInput();
+    playSound("NumberClick");
+
+    // 3.-4. Find the open item among the wagon labels.
+    const std::vector<std::string>* labels = trainLabels();
+    if (!labels) return;
+    std::string current =
+        ResourcePaths::Upper(Category::LabelForContentKey(Category::categorytype,
+                                                          LevelScreenEvent::loadObject));
+    int count = static_cast<int>(labels->size());
+    int found = -1;
+    for (int k = step > 0 ? 0 : 1; k < count; ++k) {
+        if (step > 0 && k == count - 1) break;  // the last wagon has no next
+        if (ResourcePaths::Upper((*labels)[static_cast<size_t>(k)]) == current) {
+            found = k;
+            break;
+        }
+    }
+    if (found < 0) return;
+
+    // 5.-6. The neighbour, as a content key, rebuilt in place.
+    const std::string& label = (*labels)[static_cast<size_t>(found + step)];
+    LevelScreenEvent::loadObject = Category::ContentKeyForLabel(Category::categorytype, label);
+    SetOffRaycastOfButtons();
+    rebuildLesson();
+}
+
+void GamePlayScreenScripts::OnNextButtonClick() { Step(+1); }
+
+void GamePlayScreenScripts::OnPrevButtonClick() { Step(-1); }
+
+void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
+    if (!inputOpen()) return;
+    blockInput();
+    playSound("NumberClick");
+    SetOffRaycastOfButtons();
+    rebuildLesson();
+}
+
+void GamePlayScreenScripts::OnBackClick() {
+    // 1.-2.
+    if (!inputOpen()) return;
+    playSound("SettingButtonClick");
+    // 3.-4. The explanation clip and the final panel's sound stop before the lesson goes.
+    if (StopAll* clip = StopAll::obj.get())
+        if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
+    if (Animate* panel = Animate::instance.get())
+        if (engine::AudioSource* sound = panel->finalAudioSource.get()) sound->stop();
+    // 5.
+    if (GameController* gc = GameController::instance.get())
+        gc->SceneUnLoad("PlayScreen");
+    else
+        engine::logLine("GamePlayScreenScripts: no GameController to leave the lesson");
+}
 
 ENGINE_REGISTER_COMPONENT(GamePlayScreenScripts);

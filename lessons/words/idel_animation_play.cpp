@@ -1,7 +1,95 @@
 #include "lessons/words/idel_animation_play.h"
 
-void IdelAnimationPlay::ResetTime() {}
-void IdelAnimationPlay::ResetValue() {}
-void IdelAnimationPlay::ResetStrat() {}
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "lessons/words/spell_chacker.h"
+
+namespace {
+
+const bool kResetRegistered = [] {
+    engine::World::addStaticReset([] {
+        IdelAnimationPlay::allcharlist.clear();
+        IdelAnimationPlay::currentpic = nullptr;
+    });
+    return true;
+}();
+
+}  // namespace
+
+void IdelAnimationPlay::awake() {
+    allcharlist.clear();
+    if (!instance) instance = this;
+}
+
+void IdelAnimationPlay::start() {
+    invoke("LateStart", checkAfterSec);
+}
+
+void IdelAnimationPlay::ResetStrat() {
+    invoke("LateStart", checkAfterSec);
+}
+
+void IdelAnimationPlay::LateStart() {
+    leftTime = idelTime;
+    allCharsAnimArr.clear();
+    for (CharAnimation* c : object().getComponentsInChildren<CharAnimation>())
+        allCharsAnimArr.emplace_back(c);
+    allcharlist.clear();
+    for (CharAnimation* c : engine::world().findObjectsOfType<CharAnimation>())
+        allcharlist.emplace_back(c);
+    _isStartChecking = true;
+}
+
+void IdelAnimationPlay::update() {
+    if (!_isStartChecking || SpellChacker::alldone) return;
+    leftTime -= float(engine::gameTime().deltaTime());
+    if (leftTime <= 0) {
+        leftTime = idelTime;
+        PlayAnim();
+    }
+}
+
+void IdelAnimationPlay::PlayAnim() {
+    if (allcharlist.empty()) return;
+    try {
+        int n = static_cast<int>(allcharlist.size());
+        currentpic = allcharlist[static_cast<size_t>(engine::platform().random().range(0, n))];
+        currentpic->PlayAnim();  // an absent letter throws: logged below
+        playing_.push_back(currentpic);
+        invoke("StopAnim", kIdlePlaySeconds);
+    } catch (const std::exception& ex) {
+        engine::logLine(std::string("exception ex: ") + ex.what());
+    }
+}
+
+void IdelAnimationPlay::StopAnim() {
+    engine::Ref<CharAnimation> letter = currentpic;
+    if (!playing_.empty()) {
+        letter = playing_.front();
+        playing_.pop_front();
+    }
+    // The whole word plays once it is complete; an idle stop due then leaves its letter playing.
+    if (SpellChacker::alldone) return;
+    if (letter) letter->StopAnim();
+}
+
+void IdelAnimationPlay::ResetTime() {
+    leftTime = idelTime;
+}
+
+void IdelAnimationPlay::ResetValue() {
+    _isStartChecking = false;
+    idelTime = kIdelTimeAfterReset;
+    leftTime = 0;
+    allCharsAnimArr.clear();
+    allcharlist.clear();
+    currentpic = nullptr;
+    // The old item's letters are about to go; their idle stops go with them.
+    cancelInvoke("StopAnim");
+    playing_.clear();
+}
 
 ENGINE_REGISTER_COMPONENT(IdelAnimationPlay);

@@ -1,5 +1,324 @@
 #include "lessons/words/spell_chacker.h"
 
-void SpellChacker::CompleteEvents() {}
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "home/main_screen.h"
+#include "lessons/common/feedback_manager.h"
+#include "lessons/words/char_animation.h"
+#include "lessons/words/char_controller.h"
+#include "lessons/words/data_get_and_feel.h"
+#include "lessons/words/game_play_screen_scripts.h"
+#include "lessons/words/idel_animation_play.h"
+#include "lessons/words/my_drage.h"
+#include "lessons/words/poping_end_random.h"
+#include "shell/event_log.h"
+#include "shell/game_controller.h"
+#include "shell/level_screen_event.h"
+
+namespace {
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] {
+        SpellChacker::_foraudioobj = nullptr;
+        SpellChacker::n_charactor = 0;
+        SpellChacker::n_currect = 0;
+        SpellChacker::alldone = false;
+        SpellChacker::instance = nullptr;
+        SpellChacker::_isonce = false;
+        SpellChacker::isflag = true;
+    });
+    return true;
+}();
+
+engine::AudioSource* childSource(engine::Object* parent, const char* name) {
+    engine::Object* o = parent ? parent->find(name) : nullptr;
+    return o ? o->getComponent<engine::AudioSource>() : nullptr;
+}
+}  // namespace
+
+void SpellChacker::awake() {
+    instance = this;
+    _charcaterImage = object().getComponent<engine::Image>();
+}
+
+void SpellChacker::onEnable() {
+    alldone = false;
+    isflag = true;
+}
+
+void SpellChacker::onDisable() {
+    instance = nullptr;
+    n_charactor = 0;
+    n_currect = 0;
+    _isonce = false;
+}
+
+void SpellChacker::start() {
+    // 1. Developer shortcut.
+    try {
+        if (engine::Object* debug = engine::world().findWithTag("debug"))
+            if (engine::Button* button = debug->getComponent<engine::Button>()) {
+                engine::Ref<SpellChacker> self(this);
+                button->addListener([self] {
+                    if (SpellChacker* s = self.get()) s->SpellIsComlt();
+                });
+            }
+    } catch (const std::exception&) {
+    }
+
+    // 2. The outline's own sound and the lesson's error and completion sounds.
+    if (!_foraudioobj) _foraudioobj = engine::world().findWithTag("audio");
+    currectSoundAudioSource = object().getComponent<engine::AudioSource>();
+    errorSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceErrorSound");
+    cmltSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceCmltSound");
+    if (!errorSoundAudioSource || !cmltSoundAudioSource)
+        engine::logLine("SpellChacker: the \"audio\" object or its sound children are missing");
+
+    // 3. The item's explanation clip.
+    gc = GameController::instance;
+    try {
+        GameController* controller = gc.get();
+        if (controller && controller->spellDataHolder && controller->spellDataHolder->spellD.animObj)
+            spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
+    } catch (const std::exception& ex) {
+        engine::logLine(std::string("exception ex: ") + ex.what());
+    }
+
+    // 4.-5.
+    n_charactor += 1;
+    if (engine::Image* image = _charcaterImage.get()) image->sprite = charact.blankSprite;
+    if (engine::AudioSource* sound = currectSoundAudioSource.get())
+        sound->clip = charact.sortSoundAudioClip;
+
+    // 6. The lesson canvas.
+    if (engine::Object* canvasObj = engine::world().find("CanvasUi")) {
+        _playScreenCanvas = canvasObj->getComponent<engine::Canvas>();
+        if (GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get())
+            screen->playScreenCanvas = _playScreenCanvas;
+    } else {
+        engine::logLine("SpellChacker: no object named \"CanvasUi\"");
+    }
+
+    // 7. The lesson's top layer.
+    allAboveObj = engine::world().findWithTag("AllAbove");
+
+    // 8. A letter must come close to the centre to count.
+    if (auto* box = object().getComponent<engine::BoxCollider2D>()) {
+        engine::Vec2 size = object().rectSize();
+        box->size = {size.x / 5, size.y / 5};
+    }
+}
+
+void SpellChacker::update() {
+    if (engine::Input::getKeyDown(engine::Key::Space) && !_isonce) {
+        _isonce = true;
+        SpellIsComlt();
+    }
+}
+
+void SpellChacker::onTriggerStay(engine::Component& other) { CheckPlacement(other); }
+
+bool SpellChacker::WordLengthReached() const {
+    DataGetAndFeel* data = DataGetAndFeel::instance.get();
+    if (!data) return true;  // nothing to compare with: the outline count alone decides
+    return n_charactor == static_cast<int>(data->spellCharacterArr.size());
+}
+
+void SpellChacker::CheckPlacement(engine::Component& other) {
+    engine::Object& hit = other.object();
+    engine::Object* letter = nullptr;
+    bool own = false;
+    if (hit.compareTag("Charactor")) {
+        letter = &hit;
+        own = true;
+    } else if (hit.compareTag("fallCal")) {
+        letter = hit.parent();
+    } else {
+        return;  // not a letter
+    }
+    MyDrage* drag = letter ? letter->getComponent<MyDrage>() : nullptr;
+    CharController* ctrl = letter ? letter->getComponent<CharController>() : nullptr;
+
+    // 1. Only a letter that has been dragged and let go is judged.
+    if (drag && ctrl && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag) {
+        // 2. A filled outline takes no other letter.
+        if (isCharChecked && setFor.get() != letter) {
+            CheckWrongCount();
+            OnWrongPos(*letter, *drag);
+            return;
+        }
+        // 3. The letter against the one expected here.
+        bool same = ctrl->charactor.Ch == charact.Ch;
+        if (own) {
+            if (same && isCanPut) {
+                ctrl->isCatched = true;
+                ctrl->isSetProper = true;
+                CheckRightCount();
+                if (engine::Object* particles = ctrl->particlePrefab.get())
+                    particles->setActive(true);
+                OnRightPos(*letter, *drag);
+            } else if (!ctrl->isCatched) {
+                if (!same)
+                    CheckWrongCount();
+                else
+                    CheckSequence();
+                OnWrongPos(*letter, *drag);
+            }
+        } else if (!ctrl->isCatched && !same) {
+            CheckWrongCount();
+            OnWrongPos(*letter, *drag);
+        }
+    }
+
+    // 4. The last letter completes the word in the step it is placed.
+    if (n_charactor == n_currect && WordLengthReached() && !alldone) SpellIsComlt();
+}
+
+void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
+    if (isCharChecked) return;
+    if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
+    setFor = &letter;
+    if (CharAnimation* anim = letter.getComponent<CharAnimation>()) {
+        auto& list = IdelAnimationPlay::allcharlist;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [anim](const engine::Ref<CharAnimation>& r) {
+                                      return r.get() == anim;
+                                  }),
+                   list.end());
+    }
+    isCharChecked = true;
+    if (auto* image = letter.getComponent<engine::Image>()) image->raycastTarget = false;
+    if (auto* box = letter.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+    n_currect += 1;
+    drag.newPos = object().position();
+    drag.isOnOf = false;
+    DataGetAndFeel* data = DataGetAndFeel::instance.get();
+    if (data && n_currect < static_cast<int>(data->spellCharacterArr.size())) SetCanPut();
+    if (engine::Image* image = _charcaterImage.get()) image->setEnabled(false);
+}
+
+void SpellChacker::SetCanPut() {
+    PopingEndRandom* pop = PopingEndRandom::instance.get();
+    if (!pop) return;
+    for (size_t i = 0; i < pop->blanksArr.size(); ++i)
+        if (engine::Object* blank = pop->blanksArr[i].get())
+            if (SpellChacker* checker = blank->getComponent<SpellChacker>())
+                checker->isCanPut = static_cast<int>(i) == n_currect;
+}
+
+void SpellChacker::OnWrongPos(engine::Object& letter, MyDrage& drag) {
+    if (engine::AudioSource* error = errorSoundAudioSource.get()) {
+        if (!error->isPlaying()) {
+            error->play();
+            if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
+        }
+    }
+    if (letter.position().y > object().position().y)
+        drag.newPos.y += push;
+    else
+        drag.newPos.y -= push;
+}
+
+void SpellChacker::CheckWrongCount() {
+    FeedbackManager* fm = FeedbackManager::instance.get();
+    if (!fm || !fm->canCountWrong) return;
+    fm->canCountWrong = false;
+    fm->wrongCount += 1;
+    fm->wrongSequenceCount = 0;
+    if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
+        fm->SetGenerateCharacterAccordingCategory(false, 1);
+        fm->wrongCount = 0;
+    }
+}
+
+void SpellChacker::CheckSequence() {
+    FeedbackManager* fm = FeedbackManager::instance.get();
+    if (!fm || !fm->canCountSequnceWrong) return;
+    fm->canCountSequnceWrong = false;
+    fm->wrongCount = 0;
+    fm->wrongSequenceCount += 1;
+    if (fm->wrongSequenceCount >= fm->maxWrongSequnce && !fm->isInScreen) {
+        fm->SetGenerateCharacterAccordingCategory(false, 2);
+        fm->wrongCount = 0;
+        fm->wrongSequenceCount = 0;
+    }
+}
+
+void SpellChacker::CheckRightCount() {
+    FeedbackManager* fm = FeedbackManager::instance.get();
+    if (!fm) return;
+    fm->wrongCount = 0;
+    fm->wrongSequenceCount = 0;
+    if (!fm->isInScreen) return;
+    if (fm->inAnimationplay)
+        fm->canPlayRight = true;
+    else if (!fm->outAnimationPlay && fm->oneTimePlayAnother)
+        fm->SetRightAnimation();
+}
+
+void SpellChacker::SpellIsComlt() {
+    // 1.-2.
+    if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
+    alldone = true;
+    isflag = false;
+    Singleton<EventLog>::Instance()->LogEventWith(
+        "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
+    // 3. Win particles.
+    GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
+    if (screen)
+        if (engine::Object* win = screen->winPaticlesPrefab.get()) win->setActive(true);
+    // 4. The cheering character.
+    if (FeedbackManager* fm = FeedbackManager::instance.get()) {
+        fm->spellChacker = this;
+        fm->characterManager();
+    } else {
+        engine::logLine("SpellChacker: no FeedbackManager to cheer the completed word");
+    }
+    // 5. The letters' particles settle a little smaller.
+    for (engine::Object* letter : engine::world().findAllWithTag("Charactor"))
+        if (engine::Object* particles = letter->child(1)) {
+            engine::Vec3 s = particles->localScale();
+            particles->setLocalScale({s.x * 0.8f, s.y * 0.8f, s.z * 0.8f});
+        }
+    // 6. Every letter comes alive.
+    if (CharAnimation::playAll) CharAnimation::playAll->fire();
+    // 7. The outlines' pictures go.
+    for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
+        if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
+}
+
+void SpellChacker::CompleteEvents() {
+    if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->iscompleteevent = true;
+    invoke("AfterOneMin", 0.7);
+    invoke("AfterTwoMin", 2.7);
+}
+
+void SpellChacker::AfterOneMin() {
+    engine::Object* parent = object().parent();
+    engine::AudioSource* spelled = parent ? parent->getComponent<engine::AudioSource>() : nullptr;
+    if (spelled && spelled->clip) spelled->play();
+}
+
+void SpellChacker::AfterTwoMin() {
+    if (!spellCmltPrefab) {
+        engine::logLine("assine ref first.");
+        return;
+    }
+    if (engine::Object* above = allAboveObj.get()) above->setActive(false);
+    GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
+    if (screen)
+        if (engine::Object* win = screen->winPaticlesPrefab.get()) win->setActive(false);
+    if (engine::Canvas* canvas = _playScreenCanvas.get()) {
+        canvas->renderMode = engine::Canvas::CameraSpace;
+        if (!canvas->worldCamera && screen) canvas->worldCamera = screen->playscreenCamera;
+    }
+    engine::Object* clip = spellCmltPrefab.instantiate(nullptr);
+    if (screen) screen->completeObjPrefab = clip;
+}
 
 ENGINE_REGISTER_COMPONENT(SpellChacker);

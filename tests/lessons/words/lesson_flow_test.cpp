@@ -1,0 +1,233 @@
+// The word lesson around the spelling: the pop-in's timing, the final panel's padding, the
+// buttons at the ends of the train, stepping between items, leaving, and the in-place rebuild.
+#include <gtest/gtest.h>
+
+#include "engine/motion/timeline_player.h"
+#include "games/stop_all.h"
+#include "lessons/words/word_fixture.h"
+
+using namespace wordtest;
+using CT = Category::CategoryType;
+
+namespace {
+
+struct PopInTest : WordLessonTest {
+    // Times (from FeelData) at which the pop tick counter moved and at which LateCal ran.
+    std::vector<double> ticks;
+    double lateCal = -1;
+    void watch(const std::string& item) {
+        open(CT::words, item);
+        while (pop().allcharController.empty() && now() < 5) frame(0.005);
+        const double t0 = now() - 0.005;  // FeelData ran in the frame that just ended
+        int last = 0;
+        while (now() < t0 + 3) {
+            frame(0.005);
+            if (pop()._poping != last) {
+                ticks.push_back(now() - t0);
+                last = pop()._poping;
+            }
+            if (lateCal < 0 && pop()._isDispos) lateCal = now() - t0;
+        }
+    }
+};
+
+TEST_F(PopInTest, ThreeLettersTickAt001And006And011AndLateCalRunsAt111) {
+    watch("cat");
+    ASSERT_EQ(ticks.size(), 3u);  // 1, 2, then back to 0 on the third tick
+    EXPECT_NEAR(ticks[0], 0.01, 0.006);
+    EXPECT_NEAR(ticks[1], 0.06, 0.006);
+    EXPECT_NEAR(ticks[2], 0.11, 0.006);
+    EXPECT_NEAR(lateCal, 1.11, 0.006);
+}
+
+TEST_F(PopInTest, AOneLetterWordHasNoWaveAndIsDisposed101SecondsAfterFeelData) {
+    watch("o");
+    EXPECT_NEAR(lateCal, 1.01, 0.006);
+    EXPECT_FALSE(pop().isWave);
+}
+
+TEST_F(PopInTest, LettersScatterToLowerAndUpperSlotsAlternately) {
+    watch("cat");
+    // Letter 0 to a lower slot, letter 1 to an upper one, letter 2 lower again.
+    float row = data().object().position().y;
+    EXPECT_LT(pop().rvrandomposesArr[0].y, row);
+    EXPECT_GT(pop().rvrandomposesArr[1].y, row);
+    EXPECT_LT(pop().rvrandomposesArr[2].y, row);
+}
+
+struct PanelTest : WordLessonTest {};
+
+TEST_F(PanelTest, AFourLetterWordGetsThePaddingForFourLetters) {
+    open(CT::words, "fish");  // a real record: spellD.spell is "FISH"
+    Animate& a = *Animate::instance;
+    ASSERT_EQ(a._len, 4);
+    int expected = static_cast<int>(a.minVal + a.maxVal - 4 * a.maxVal / a.maxIndex);
+    auto* row = a.object().getComponent<engine::RowLayout>();
+    EXPECT_EQ(row->padding.left, expected);
+    EXPECT_EQ(row->padding.right, expected);
+    frame();
+    EXPECT_EQ(a.allObjList.size(), 4u);
+    EXPECT_FALSE(row->enabled());  // laid out once, then the letters stay put
+    EXPECT_TRUE(a.allObjList[0]->child(0)->activeSelf());  // the animated form shows
+}
+
+struct ButtonsTest : WordLessonTest {
+    bool shown(engine::Ref<Object> o) const { return o->activeSelf(); }
+};
+
+TEST_F(ButtonsTest, NextAndPreviousHideAtTheEndsOfTheTrain) {
+    struct Case {
+        CT category;
+        const char* item;
+        bool next, prev;
+    };
+    const std::vector<std::string> labels{"Circle", "Heart", "Star"};
+    open(CT::shape, "heart", labels);
+    GamePlayScreenScripts& g = *GamePlayScreenScripts::instance;
+    for (Case c : {Case{CT::words, "ZIGZAG", false, true}, Case{CT::words, "ANGRY", true, false},
+                   Case{CT::words, "STAR", true, true}, Case{CT::shape, "STAR", false, true},
+                   Case{CT::shape, "CIRCLE", true, false}, Case{CT::shape, "HEART", true, true}}) {
+        Category::categorytype = c.category;
+        LevelScreenEvent::loadObject = c.item;
+        g.DataResetStart();
+        EXPECT_EQ(shown(g.nextbtObj), c.next) << c.item;
+        EXPECT_EQ(shown(g.prevbtObj), c.prev) << c.item;
+    }
+}
+
+struct NavigationTest : WordLessonTest {
+    GamePlayScreenScripts& g() const { return *GamePlayScreenScripts::instance; }
+    void settle() { run(2.1); }
+};
+
+TEST_F(NavigationTest, XRaysIsSteppedFromByNextAndPreviousAndYumYumArrivesAsYUMYUM) {
+    open(CT::words, "XRAY", {"Van", "Water", "X-rays", "Yum-Yum", "Zigzag"});
+    settle();
+    g().OnNextButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "YUMYUM");
+    settle();
+    EXPECT_EQ(data().spell, "YUMYUM");
+    g().OnPrevButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "XRAY");
+    settle();
+    g().OnPrevButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "Water");
+    settle();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "WATER");  // the rebuild upper-cases it
+}
+
+TEST_F(NavigationTest, LabelsMatchWithoutCaseAndTheFirstMatchWins) {
+    open(CT::Fruit, "PEAR", {"Apple", "pear", "Mango", "Pear", "Cherry"});
+    settle();
+    g().OnNextButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "Mango");
+    settle();
+    LevelScreenEvent::loadObject = "PEAR";
+    g().OnPrevButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "Apple");
+}
+
+TEST_F(NavigationTest, ASecondNextWithinTwoSecondsIsIgnored) {
+    open(CT::words, "CAT", {"Angry", "Apple", "Ball", "Cat", "Dog", "Egg"});
+    settle();
+    g().OnNextButtonClick();
+    ASSERT_EQ(LevelScreenEvent::loadObject, "Dog");
+    run(1.5);
+    g().OnNextButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "DOG");  // rebuilt, not stepped again
+    run(0.6);
+    g().OnNextButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "Egg");
+}
+
+TEST_F(NavigationTest, NextOnTheLastItemChangesNothingButClicksAndBlocks) {
+    open(CT::shape, "STAR", {"Circle", "Star"});
+    settle();
+    g().OnNextButtonClick();
+    EXPECT_EQ(LevelScreenEvent::loadObject, "STAR");
+    EXPECT_FALSE(gate->isCanInput());
+    EXPECT_GE(trace.firstTime("sound NumberClick"), 0);
+}
+
+TEST_F(NavigationTest, StepsMakeTheAnimatedButtonsIgnoreTouches) {
+    open(CT::words, "CAT", {"Cat", "Dog"});
+    settle();
+    auto figures = g()._buttonParentTF->getComponentsInChildren<engine::SkeletonGraphic>(true);
+    ASSERT_EQ(figures.size(), 4u);
+    EXPECT_TRUE(figures[0]->raycastTarget);
+    g().OnReStartAnimbButtonClick();
+    for (auto* f : figures) EXPECT_FALSE(f->raycastTarget);
+}
+
+TEST_F(NavigationTest, BackDuringTheClipStopsItsTimelineAndTheFinalSoundFirst) {
+    open(CT::words, "CAT", {"Cat", "Dog"});
+    settle();
+    Object* clip = Object::create("ClipUnderTest");
+    auto* timeline = clip->addComponent<engine::TimelinePlayer>();
+    clip->addComponent<StopAll>();
+    StopAll::obj->timelinePlayer = timeline;
+    timeline->duration = 10;
+    timeline->play();
+    engine::AudioSource* final = Animate::instance->finalAudioSource.get();
+    final->clip = hometest::silence("voices/final");
+    final->play();
+    ASSERT_TRUE(timeline->isPlaying());
+    g().OnBackClick();
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_FALSE(final->isPlaying());
+    EXPECT_GE(trace.firstTime("sound SettingButtonClick"), 0);
+    run(1.1);
+    EXPECT_GE(trace.firstTime("scene unload PlayScreen"), 0);
+}
+
+TEST_F(NavigationTest, EscapeLeavesTheLesson) {
+    open(CT::words, "CAT", {"Cat", "Dog"});
+    settle();
+    engine::eventSystem().keyDown(engine::Key::Escape);
+    frame();
+    engine::eventSystem().keyUp(engine::Key::Escape);
+    run(1.2);
+    EXPECT_GE(trace.firstTime("scene unload PlayScreen"), 0);
+}
+
+struct ResetTest : WordLessonTest {};
+
+TEST_F(ResetTest, TheRebuildRunsAtOneSecondAndTheUncoverStartsAt115) {
+    open(CT::words, "CAT", {"Cat", "Dog"});
+    run(4);
+    Object* oldFirst = data().object().child(0);
+    ASSERT_NE(oldFirst, nullptr);
+    engine::Ref<Object> old(oldFirst);
+    LevelScreenEvent::loadObject = "Dog";
+    const double t0 = now();
+    gc->DataResetForwords();
+    double rebuilt = -1, uncover = -1;
+    float peak = 0;
+    while (now() < t0 + 2) {
+        frame(0.005);
+        if (rebuilt < 0 && !old) rebuilt = now() - t0;
+        float s = circles[0]->localScale().x;
+        if (s > peak) peak = s;
+        if (uncover < 0 && peak > 0 && s < peak) uncover = now() - t0;
+    }
+    EXPECT_NEAR(rebuilt, 1.0, 0.006);
+    EXPECT_NEAR(uncover, 1.15, 0.011);
+    EXPECT_EQ(data().spell, "DOG");
+    EXPECT_EQ(data().object().childCount(), 3);  // the new letters, no outline left over
+    EXPECT_EQ(SpellChacker::n_charactor, 0);
+}
+
+TEST_F(ResetTest, TheLayerHiddenForTheClipComesBackWithTheNextItem) {
+    open(CT::words, "CAT", {"Cat", "Dog"});
+    run(4);
+    Object* above = engine::world().findWithTag("AllAbove");
+    ASSERT_NE(above, nullptr);
+    above->setActive(false);  // as the completed word's clip hides it
+    LevelScreenEvent::loadObject = "Dog";
+    gc->DataResetForwords();
+    run(4);
+    EXPECT_TRUE(above->activeSelf());
+    EXPECT_EQ(SpellChacker::n_charactor, 3);  // the car ran for the new word
+}
+
+}  // namespace
