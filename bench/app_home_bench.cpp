@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_host.h"
+#include "bench_app_host.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -34,27 +35,8 @@ struct DraggedHome {
     bool ready = false;
 
     DraggedHome() {
-        engine::setLogQuiet(true);
-        app::Options o;
-        o.headless = true;
-        o.contentDir = std::string(WAGON_SOURCE_DIR) + "/content";
-        std::string error;
-        host = app::AppHost::create(o, &error);
-        if (!host) return;
-        host->start();
-        auto inputOpen = [] {
-            return InputManager::instance && InputManager::instance->isCanInput();
-        };
-        auto homeUp = [&] {
-            return GameController::instance && GameController::instance->isFlashScreenDone &&
-                   LevelManager::instance && inputOpen();
-        };
-        for (int i = 0; i < 60 * 40 && !homeUp(); ++i) host->step();
-        if (!homeUp()) return;
-        LevelManager::instance->OnClickCategory(3);
-        for (int i = 0; i < 60 * 5 && !inputOpen(); ++i) host->step();
-        TrainScroll* words = LevelManager::instance->trainOf(3);
-        if (!words || !words->contentRect) return;
+        TrainScroll* words = startAppWithTrain(host, 3);
+        if (!words) return;
         // Any car in the middle of the screen will do for the finger.
         for (auto& car : words->contentRect->children()) {
             engine::Vec2 c = engine::ui::screenRect(*car).center();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_host.h"
+#include "bench_app_host.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -29,25 +30,8 @@ struct DraggedLetter {
     bool ready = false;
 
     DraggedLetter() {
-        engine::setLogQuiet(true);
-        app::Options o;
-        o.headless = true;
-        o.contentDir = std::string(WAGON_SOURCE_DIR) + "/content";
-        std::string error;
-        host = app::AppHost::create(o, &error);
-        if (!host) return;
-        host->start();
-        auto inputOpen = [] { return InputManager::instance && InputManager::instance->isCanInput(); };
-        auto homeUp = [&] {
-            return GameController::instance && GameController::instance->isFlashScreenDone &&
-                   LevelManager::instance && inputOpen();
-        };
-        for (int i = 0; i < 60 * 40 && !homeUp(); ++i) host->step();
-        if (!homeUp()) return;
-        LevelManager::instance->OnClickCategory(3);
-        for (int i = 0; i < 60 * 5 && !inputOpen(); ++i) host->step();
-        TrainScroll* words = LevelManager::instance->trainOf(3);
-        if (!words || !words->contentRect) return;
+        TrainScroll* words = startAppWithTrain(host, 3);
+        if (!words) return;
         // Open the words train's "Umbrella" lesson as a wagon tap does: eight letters.
         LevelScreenEvent::loadObject = "UMBRELLA";
         LevelScreenEvent::instance->trainScroll = words;
