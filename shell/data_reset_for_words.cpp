@@ -90,8 +90,7 @@ engine::Routine GameController::FadeInDataForWords(float t) {
     }
     // 9.-10.
     if (screen) {
-        screen->completeObjPrefab = nullptr;
-        screen->_isOnePress = true;
+        screen->VariableReset();
         screen->DataResetStart();
     }
     // 11.

@@ -107,7 +107,10 @@ void GamePlayScreenScripts::SetOffRaycastOfButtons() {
             figure->raycastTarget = false;
 }
 
-void GamePlayScreenScripts::VariableReset() { completeObjPrefab = nullptr; }
+void GamePlayScreenScripts::VariableReset() {
+    completeObjPrefab = nullptr;
+    _isOnePress = true;
+}
 
 void GamePlayScreenScripts::Step(int step) {
     // 1.-2.

@@ -44,6 +44,7 @@ class GamePlayScreenScripts : public engine::Component {
     void DataResetStart();
     // The animated buttons under "Open" ignore touches.
     void SetOffRaycastOfButtons();
+    // Forgets the explanation clip object; the word-lesson reset does the same between items.
     void VariableReset();
 
     void OnNextButtonClick();

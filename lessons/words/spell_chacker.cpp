@@ -224,42 +224,13 @@ void SpellChacker::OnWrongPos(engine::Object& letter, MyDrage& drag) {
         drag.newPos.y -= push;
 }
 
-void SpellChacker::CheckWrongCount() {
-    FeedbackManager* fm = FeedbackManager::instance.get();
-    if (!fm || !fm->canCountWrong) return;
-    fm->canCountWrong = false;
-    fm->wrongCount += 1;
-    fm->wrongSequenceCount = 0;
-    if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
-        fm->SetGenerateCharacterAccordingCategory(false, 1);
-        fm->wrongCount = 0;
-    }
-}
+// The counting rules belong to the answer feedback, which the alphabet and number lessons share;
+// the outlines only say which kind of move they saw.
+void SpellChacker::CheckWrongCount() { FeedbackManager::CountWrongMove(); }
 
-void SpellChacker::CheckSequence() {
-    FeedbackManager* fm = FeedbackManager::instance.get();
-    if (!fm || !fm->canCountSequnceWrong) return;
-    fm->canCountSequnceWrong = false;
-    fm->wrongCount = 0;
-    fm->wrongSequenceCount += 1;
-    if (fm->wrongSequenceCount >= fm->maxWrongSequnce && !fm->isInScreen) {
-        fm->SetGenerateCharacterAccordingCategory(false, 2);
-        fm->wrongCount = 0;
-        fm->wrongSequenceCount = 0;
-    }
-}
+void SpellChacker::CheckSequence() { FeedbackManager::CountSequenceMove(); }
 
-void SpellChacker::CheckRightCount() {
-    FeedbackManager* fm = FeedbackManager::instance.get();
-    if (!fm) return;
-    fm->wrongCount = 0;
-    fm->wrongSequenceCount = 0;
-    if (!fm->isInScreen) return;
-    if (fm->inAnimationplay)
-        fm->canPlayRight = true;
-    else if (!fm->outAnimationPlay && fm->oneTimePlayAnother)
-        fm->SetRightAnimation();
-}
+void SpellChacker::CheckRightCount() { FeedbackManager::CountRightMove(); }
 
 void SpellChacker::SpellIsComlt() {
     // 1.-2.

@@ -58,10 +58,13 @@ def move_clip(name, path, frm, to, seconds, y, alpha=None):
 
 # ---- Buttons ------------------------------------------------------------------------------------
 
+# name, picture, anchor/pivot, position, click method
+# (a figure draws around its object's origin, so every button's pivot is its centre)
+# The way home stays touchable at all times, so it is not one of the animated buttons that a step
+# freezes until the next explanation clip has ended: a child can always leave.
+BACK_BUTTON = ("BackButton", "ui/btn_home", (0, 1), (28 + BUTTON / 2, -24 - BUTTON / 2),
+               "OnBackClick")
 BUTTONS = [
-    # name, picture, anchor/pivot, position, click method
-    # (a figure draws around its object's origin, so every button's pivot is its centre)
-    ("BackButton", "ui/btn_home", (0, 1), (28 + BUTTON / 2, -24 - BUTTON / 2), "OnBackClick"),
     ("RestartButton", "ui/btn_restart", (1, 1), (-28 - BUTTON / 2, -24 - BUTTON / 2), None),
     ("PrevButton", "ui/btn_previous", (0, 0.5), (28 + BUTTON / 2, ROW_Y), "OnPrevButtonClick"),
     ("NextButton", "ui/btn_next", (1, 0.5), (-28 - BUTTON / 2, ROW_Y), "OnNextButtonClick"),
@@ -280,6 +283,8 @@ def scene():
          "note": "The lesson's animated buttons (the clip player freezes and frees them).",
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [button(*b) for b in BUTTONS]},
+        {"name": "Leave", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
+         "children": [button(*BACK_BUTTON)]},
         {"name": "LeftUp", "rect": rect(anchors=(0, 1), size=(0, 0))},
         {"name": "RightDown", "rect": rect(anchors=(1, 0), size=(0, 0))},
         {"template": "Feedback/FeedbackManager"},
@@ -340,7 +345,7 @@ def main():
     write("templates/Lesson/WordLetter.json", word_letter())
     write("templates/Lesson/WordOutline.json", word_outline())
     write("templates/Lesson/PanelLetter.json", panel_letter())
-    for _, picture, _, _, _ in BUTTONS:
+    for _, picture, _, _, _ in BUTTONS + [BACK_BUTTON]:
         write("rigs/lesson/" + picture.split("/")[1] + ".json", button_rig(picture))
 
 

@@ -149,14 +149,21 @@ TEST_F(NavigationTest, NextOnTheLastItemChangesNothingButClicksAndBlocks) {
     EXPECT_GE(trace.firstTime("sound NumberClick"), 0);
 }
 
-TEST_F(NavigationTest, StepsMakeTheAnimatedButtonsIgnoreTouches) {
+// A step freezes next, previous and restart until the next clip has ended; the way home is not
+// one of them, so a child can always leave.
+TEST_F(NavigationTest, StepsMakeTheAnimatedButtonsIgnoreTouchesButNotTheWayHome) {
     open(CT::words, "CAT", {"Cat", "Dog"});
     settle();
     auto figures = g()._buttonParentTF->getComponentsInChildren<engine::SkeletonGraphic>(true);
-    ASSERT_EQ(figures.size(), 4u);
+    ASSERT_EQ(figures.size(), 3u);
     EXPECT_TRUE(figures[0]->raycastTarget);
+    Object* back = engine::world().find("BackButton");
+    ASSERT_NE(back, nullptr);
+    auto* backFigure = back->getComponent<engine::SkeletonGraphic>();
+    ASSERT_NE(backFigure, nullptr);
     g().OnReStartAnimbButtonClick();
     for (auto* f : figures) EXPECT_FALSE(f->raycastTarget);
+    EXPECT_TRUE(backFigure->raycastTarget);
 }
 
 TEST_F(NavigationTest, BackDuringTheClipStopsItsTimelineAndTheFinalSoundFirst) {
