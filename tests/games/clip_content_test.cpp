@@ -26,16 +26,12 @@
 #include "home/category.h"
 #include "shell/event_log.h"
 #include "shell/shell_fixture.h"
+#include "support/real_content.h"
 
 namespace fs = std::filesystem;
 using engine::Object;
 
 namespace {
-
-std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 const std::vector<std::string> kWordGroups = {"Words", "Shape", "Color", "Fruit", "Vegetable"};
 

@@ -24,17 +24,13 @@
 #include "engine/motion/rig.h"
 #include "lessons/common/atoz_data.h"
 #include "lessons/common/resource_paths.h"
+#include "support/real_content.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 namespace rp = ResourcePaths;
 
 namespace {
-
-std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 bool logged(const std::string& part) {
     for (auto& l : logHistory())

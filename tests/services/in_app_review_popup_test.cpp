@@ -14,17 +14,13 @@
 #include "engine/platform/platform.h"
 #include "shell/event_log.h"
 #include "shell/shell_fixture.h"
+#include "support/real_content.h"
 
 using engine::Object;
 
 namespace {
 
 const std::string kRateScreen = "screen \"RateUS Screen\" class=\"RateUS Screen\"";
-
-std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 struct RatePopUpTest : ShellTest {
     TraceCapture trace;

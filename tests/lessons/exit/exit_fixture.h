@@ -26,16 +26,12 @@
 #include "shell/event_log.h"
 #include "shell/level_screen_event.h"
 #include "shell/shell_fixture.h"
+#include "support/real_content.h"
 
 namespace exittest {
 
 using engine::Object;
 using engine::Vec2;
-
-inline std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 struct ExitTest : ShellTest {
     TraceCapture trace;

@@ -19,15 +19,11 @@
 #include "home/category.h"
 #include "lessons/common/feedback_manager.h"
 #include "shell/shell_fixture.h"
+#include "support/real_content.h"
 
 using namespace engine;
 
 namespace {
-
-std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 // A lesson-like scene: a 1920 x 1080 canvas with a backdrop and the feedback template on top.
 const char* kLessonScene = R"({

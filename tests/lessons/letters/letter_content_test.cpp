@@ -17,15 +17,11 @@
 #include "engine/render/screenshot.h"
 #include "lessons/common/atoz_data.h"
 #include "letters_fixture.h"
+#include "support/real_content.h"
 
 using namespace letterstest;
 
 namespace {
-
-std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 std::string readFile(const std::string& file) {
     std::ifstream in(file);

@@ -29,16 +29,12 @@
 #include "lessons/words/poping_end_random.h"
 #include "lessons/words/spell_chacker.h"
 #include "shell/game_controller.h"
+#include "support/real_content.h"
 
 namespace wordtest {
 
 using engine::Object;
 using engine::Vec3;
-
-inline std::string realContent() {
-    const char* env = std::getenv("WAGON_CONTENT");
-    return env && *env ? env : std::string(WAGON_SOURCE_DIR) + "/content";
-}
 
 struct WordLessonTest : hometest::HomeTest {
     GameController* gc = nullptr;
