@@ -363,7 +363,7 @@ PICTURE_Y = 90
 TITLE_Y = -270
 GLOW_COLOR = "#FFE58A"
 SPARKLE_COLORS = ["#FFF3B0", "#FFFFFF"]
-REPLAY_PICTURE = "ui/btn_restart"
+REPLAY_PICTURE = "ui/btn_replay"  # a play sign: not to be taken for the lesson's restart
 
 
 def key(t, *values, ease=None):
