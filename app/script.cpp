@@ -280,11 +280,14 @@ struct LineParser {
             if (n != 2) return fail(std::string("the condition is \"") + usage + "\"");
             return true;
         };
-        if (kind == "scene-loaded" || kind == "scene-active" || kind == "event") {
+        if (kind == "scene-loaded" || kind == "scene-active" || kind == "event" ||
+            kind == "no-event") {
             c.kind = kind == "event"          ? Condition::Kind::Event
+                     : kind == "no-event"     ? Condition::Kind::NoEvent
                      : kind == "scene-loaded" ? Condition::Kind::SceneLoaded
                                               : Condition::Kind::SceneActive;
             if (!one(kind == "event"          ? "event NAME"
+                     : kind == "no-event"     ? "no-event NAME"
                      : kind == "scene-loaded" ? "scene-loaded NAME"
                                               : "scene-active NAME"))
                 return false;
@@ -314,7 +317,7 @@ struct LineParser {
             return text(raw, "the text", c.text);
         }
         return fail("unknown condition " + jsonText(kind) +
-                    " (scene-loaded, scene-active, object, no-object, event, input-open, text)");
+                    " (scene-loaded, scene-active, object, no-object, event, no-event, input-open, text)");
     }
 
     bool command(Command& c) {
@@ -653,6 +656,9 @@ bool ScriptRunner::holds(const Condition& c, std::string* whyNot) const {
         case Condition::Kind::Event:
             if (trace_.eventSent(c.name)) return true;
             return no("no event " + c.name + " has been sent");
+        case Condition::Kind::NoEvent:
+            if (!trace_.eventSent(c.name)) return true;
+            return no("the event " + c.name + " has been sent");
         case Condition::Kind::InputOpen:
             if (trace_.gateOpen()) return true;
             return no("the input gate is closed");

@@ -5,7 +5,8 @@
 //   drag SEL to SEL [frames N] | swipe SEL by DX DY [frames N] | key NAME | link URL | push JSON |
 //   screenshot FILE | print tree [SEL] | print text SEL
 // COND: scene-loaded NAME | scene-active NAME | object SEL | no-object SEL | event NAME |
-//   input-open | text SEL TEXT
+//   input-open | text SEL TEXT, and our addition no-event NAME (that analytics event has not been
+//   sent in this run: what a run must not do, such as cancel a drag it completed)
 // "#" at the start of a word (outside quotes) starts a comment; blank lines are skipped. Words are
 // separated by blanks; "..." quotes a word or part of one (\" and \\ inside quotes, also \n, \t and
 // \uXXXX as in JSON). `text SEL TEXT` takes the rest of the line as TEXT, `link URL` and
@@ -96,7 +97,7 @@ engine::Object* matchOne(const Selector& sel, const engine::World& world);
 const std::string* textElementOf(const engine::Object& object);
 
 struct Condition {
-    enum class Kind { SceneLoaded, SceneActive, Object, NoObject, Event, InputOpen, Text };
+    enum class Kind { SceneLoaded, SceneActive, Object, NoObject, Event, NoEvent, InputOpen, Text };
     Kind kind = Kind::InputOpen;
     std::string source;  // as written
     std::string name;    // scene or event name

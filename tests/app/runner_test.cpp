@@ -176,6 +176,9 @@ TEST_F(RunnerTest, ExitCodesAndTheirMessages) {
         {"an until that times out", "until event test_ready timeout 0.5\n", 1,
          "fail 1: until event test_ready: still not true after 0.5 s (no event test_ready has been "
          "sent)"},
+        {"an event not sent, then sent", "expect no-event test_ready\nuntil event test_ready\n"
+         "expect no-event test_ready\n", 1,
+         "fail 3: expect no-event test_ready: the event test_ready has been sent"},
         {"the gate closed with the event", "until event test_ready\nexpect input-open\n", 1,
          "fail 2: expect input-open: the input gate is closed"},
         {"a tap off screen", "frames 1\ntap Far\n", 1, "fail 2: tap: Far is off screen"},
