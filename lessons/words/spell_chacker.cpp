@@ -146,8 +146,10 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
 
     // 1. Only a letter that has been dragged and let go is judged.
     if (drag && ctrl && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag) {
-        // 2. A filled outline takes no other letter.
-        if (isCharChecked && setFor.get() != letter) {
+        // 2. A filled outline takes no other letter. A letter that is already placed is not
+        // being dropped here: it is gliding into its own outline and may pass over a filled
+        // neighbour on the way, which must neither push it off its place nor count as wrong.
+        if (isCharChecked && setFor.get() != letter && !ctrl->isCatched) {
             CheckWrongCount();
             OnWrongPos(*letter, *drag);
             return;

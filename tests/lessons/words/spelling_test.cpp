@@ -68,6 +68,25 @@ TEST_F(SpellingTest, ALetterOnAFilledOutlineIsCountedWrongEvenWhenItIsTheSameLet
     EXPECT_EQ(fm->wrongSequenceCount, 0);
 }
 
+// A placed letter glides on into its own outline after the finger has let go; passing over a
+// filled neighbour on the way is not a drop there: it is neither pushed off its place nor counted.
+TEST_F(SpellingTest, APlacedLetterPassingAFilledNeighbourIsLeftAlone) {
+    ready("cat");
+    drop(ls[0], outline(0));
+    steps(4);
+    drop(ls[1], outline(1));
+    steps(4);
+    ASSERT_TRUE(placed(ls[0]));
+    ASSERT_TRUE(placed(ls[1]));
+    Vec3 home = drag(ls[1])->newPos;
+    ls[1]->object().setPosition(outline(0)->object().position());  // on its way, over C's place
+    drag(ls[1])->newPos = home;  // still pulled home
+    steps(3);
+    EXPECT_EQ(fm->wrongCount, 0);
+    EXPECT_FLOAT_EQ(drag(ls[1])->newPos.x, home.x);
+    EXPECT_FLOAT_EQ(drag(ls[1])->newPos.y, home.y);
+}
+
 TEST_F(SpellingTest, AWrongLetterIsCountedOncePerDragThoughPushedEveryStep) {
     ready("cat");
     float y0 = outline(0)->object().position().y;
