@@ -1,9 +1,8 @@
 #include "services/outside_addresses.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/assets/file_context.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -63,19 +62,17 @@ std::string OutsideAddresses::reviewPageFor(std::string_view platform) const {
 
 OutsideAddresses OutsideAddresses::load(const std::string& file) {
     OutsideAddresses a;
-    std::ifstream in(file);
-    if (!in) {
-        engine::logLine(file + ": cannot be read; no outside address is set");
-        return a;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Json j;
-    try {
-        j = Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        engine::logLine(file + ": not valid JSON (" + e.what() + "); no outside address is set");
-        return a;
+    std::string why;
+    switch (engine::assets::readJsonFile(file, j, &why)) {
+        case engine::assets::JsonFile::Missing:
+            engine::logLine(file + ": cannot be read; no outside address is set");
+            return a;
+        case engine::assets::JsonFile::Invalid:
+            engine::logLine(file + ": not valid JSON (" + why + "); no outside address is set");
+            return a;
+        case engine::assets::JsonFile::Ok:
+            break;
     }
     if (!j.is_object()) {
         engine::logLine(file + ": must be one JSON object");

@@ -1,5 +1,8 @@
 #include "engine/assets/file_context.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -67,6 +70,20 @@ void FileContext::resolveAll() {
     }
     current_ = nullptr;
     fieldPath.clear();
+}
+
+JsonFile readJsonFile(const std::string& file, Json& out, std::string* error) {
+    std::ifstream in(file);
+    if (!in) return JsonFile::Missing;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = Json::parse(ss.str());
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return JsonFile::Invalid;
+    }
+    return JsonFile::Ok;
 }
 
 }  // namespace engine::assets

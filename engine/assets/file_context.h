@@ -42,4 +42,9 @@ private:
 
 void countContentError();
 
+// Reading a content file that holds JSON. `Missing` when the file cannot be opened (the caller
+// decides whether absence is an error), `Invalid` when it does not parse (`error` says why).
+enum class JsonFile { Ok, Missing, Invalid };
+JsonFile readJsonFile(const std::string& file, Json& out, std::string* error = nullptr);
+
 }  // namespace engine::assets

@@ -1,8 +1,6 @@
 #include "engine/assets/resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/file_context.h"
 #include "engine/core/log.h"
@@ -41,23 +39,24 @@ std::shared_ptr<const Json> readResource(std::string_view path, std::string* fil
     std::string f = resourceFile(path);
     if (f.empty()) return nullptr;
     if (file) *file = f;
-    std::ifstream in(f);
-    if (!in) return nullptr;  // absent: the caller decides what that means
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        auto j = std::make_shared<Json>(Json::parse(ss.str()));
-        if (!j->is_object()) {
+    auto j = std::make_shared<Json>();
+    std::string why;
+    switch (assets::readJsonFile(f, *j, &why)) {
+        case assets::JsonFile::Missing:
+            return nullptr;  // absent: the caller decides what that means
+        case assets::JsonFile::Invalid:
             assets::countContentError();
-            logLine(f + ": a resource file holds one JSON object");
+            logLine(f + ": not valid JSON: " + why);
             return nullptr;
-        }
-        return j;
-    } catch (const std::exception& e) {
+        case assets::JsonFile::Ok:
+            break;
+    }
+    if (!j->is_object()) {
         assets::countContentError();
-        logLine(f + ": not valid JSON: " + e.what());
+        logLine(f + ": a resource file holds one JSON object");
         return nullptr;
     }
+    return j;
 }
 
 bool decodeResource(const Json& j, const std::string& file, const char* typeName,

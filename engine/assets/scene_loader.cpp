@@ -1,8 +1,5 @@
 #include "engine/assets/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/file_context.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -11,22 +8,21 @@
 namespace engine::assets {
 namespace {
 
-bool readJsonFile(const std::string& file, Json& out, bool quietIfMissing) {
-    std::ifstream in(file);
-    if (!in) {
-        if (!quietIfMissing) logLine(file + ": cannot be read");
-        return false;
+// A scene or template file: absent or broken, it is reported and nothing is built from it.
+bool readContentFile(const std::string& file, Json& out) {
+    std::string why;
+    switch (readJsonFile(file, out, &why)) {
+        case JsonFile::Ok:
+            return true;
+        case JsonFile::Missing:
+            logLine(file + ": cannot be read");
+            return false;
+        case JsonFile::Invalid:
+            countContentError();
+            logLine(file + ": not valid JSON: " + why);
+            return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        countContentError();
-        logLine(file + ": not valid JSON: " + e.what());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void applyTransform(const Json& j, Object& o, FileContext& ctx) {
@@ -225,7 +221,7 @@ Object* buildObject(const Json& description, Object* parent, Scene* scene, const
 
 bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount) {
     Json j;
-    if (!readJsonFile(file, j, false)) return false;
+    if (!readContentFile(file, j)) return false;
     FileContext ctx(file);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         ctx.error("a scene file is {\"objects\": [...]}");
@@ -277,7 +273,7 @@ Template loadTemplate(std::string_view name) {
         }
     std::string file = contentPath("templates/" + clean + ".json");
     Json j;
-    if (!readJsonFile(file, j, false)) return {};
+    if (!readContentFile(file, j)) return {};
     store.loading.push_back(clean);
     FileContext ctx(file);
     Object* root = build(j, nullptr, &store.holding, ctx);

@@ -1,10 +1,8 @@
 #include "engine/motion/clip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/assets/file_context.h"
 #include "engine/core/log.h"
@@ -52,18 +50,9 @@ bool decodeKey(const Json& k, ClipProperty p, ClipKey& out, LoadContext& ctx) {
     }
     out.time = k[0].get<float>();
     size_t n = k.size();
-    if (k[n - 1].is_string() && !(p == ClipProperty::Color && n == 2)) {
-        std::string e = k[n - 1].get<std::string>();
-        if (e == "step")
-            out.step = true;
-        else if (auto ez = ease::fromName(e))
-            out.ease = *ez;
-        else {
-            ctx.error("unknown ease '" + e + "'");
-            return false;
-        }
-        --n;
-    }
+    if (k[n - 1].is_string() && !(p == ClipProperty::Color && n == 2) &&
+        !motion::decodeKeyEase(k, n, out.step, out.ease, ctx))
+        return false;
     int want = valueCount(p);
     int got = static_cast<int>(n) - 1;
     if (p == ClipProperty::Scale) {
@@ -341,20 +330,18 @@ const AnimationClip* loadAnimationClip(std::string_view name) {
     auto& store = world().service<ClipStore>("engine.clips");
     if (auto it = store.clips.find(clean); it != store.clips.end()) return it->second.get();
     std::string file = contentPath("clips/" + clean + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        logLine("clip " + clean + ": " + file + " cannot be read");
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     assets::FileContext ctx(file);
     Json j;
-    try {
-        j = Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        ctx.error(std::string("not valid JSON: ") + e.what());
-        return nullptr;
+    std::string parseError;
+    switch (assets::readJsonFile(file, j, &parseError)) {
+        case assets::JsonFile::Missing:
+            logLine("clip " + clean + ": " + file + " cannot be read");
+            return nullptr;
+        case assets::JsonFile::Invalid:
+            ctx.error("not valid JSON: " + parseError);
+            return nullptr;
+        case assets::JsonFile::Ok:
+            break;
     }
     if (!j.is_object()) {
         ctx.error("a clip file holds one JSON object");

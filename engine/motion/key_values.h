@@ -1,7 +1,10 @@
 // Reading the values of one authored key, [time, v0, v1, ...], shared by clips and rigs.
 #pragma once
 
+#include <string>
+
 #include "engine/core/schema.h"
+#include "engine/motion/ease.h"
 
 namespace engine::motion {
 
@@ -15,6 +18,22 @@ inline bool decodeKeyNumbers(const Json& key, int n, float* v, LoadContext& ctx)
         }
         v[i] = x.get<float>();
     }
+    return true;
+}
+
+// Reads the text that ends a key, "step" or an easing's name, into `step` / `ease`, and drops it
+// from `count` (the key's number of entries); false (and an error) for an unknown name.
+inline bool decodeKeyEase(const Json& key, size_t& count, bool& step, Ease& ease, LoadContext& ctx) {
+    std::string e = key[count - 1].get<std::string>();
+    if (e == "step")
+        step = true;
+    else if (auto ez = ease::fromName(e))
+        ease = *ez;
+    else {
+        ctx.error("unknown ease '" + e + "'");
+        return false;
+    }
+    --count;
     return true;
 }
 

@@ -1,9 +1,7 @@
 #include "engine/motion/rig.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/file_context.h"
 #include "engine/core/log.h"
@@ -32,18 +30,7 @@ bool decodeKey(const Json& k, RigChannel ch, int n, RigKey& out, const RigSlot* 
     size_t count = k.size();
     bool lastIsEase = count > 2 && k[count - 1].is_string() && ch != RigChannel::Attachment;
     if (ch == RigChannel::Color && count == 3 && k[1].is_string()) lastIsEase = true;
-    if (lastIsEase) {
-        std::string e = k[count - 1].get<std::string>();
-        if (e == "step")
-            out.step = true;
-        else if (auto ez = ease::fromName(e))
-            out.ease = *ez;
-        else {
-            ctx.error("unknown ease '" + e + "'");
-            return false;
-        }
-        --count;
-    }
+    if (lastIsEase && !motion::decodeKeyEase(k, count, out.step, out.ease, ctx)) return false;
     if (ch == RigChannel::Attachment) {
         out.step = true;
         if (count != 2 || !(k[1].is_string() || k[1].is_null())) {
@@ -401,20 +388,18 @@ Rig loadRig(std::string_view name) {
     auto& rigs = store().rigs;
     if (auto it = rigs.find(clean); it != rigs.end()) return Rig(it->second);
     std::string file = contentPath("rigs/" + clean + ".json");
-    std::ifstream in(file);
-    if (!in) {
-        logLine("rig " + clean + ": " + file + " cannot be read");
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Json j;
-    try {
-        j = Json::parse(ss.str());
-    } catch (const std::exception& e) {
-        assets::countContentError();
-        logLine(file + ": not valid JSON: " + e.what());
-        return {};
+    std::string parseError;
+    switch (assets::readJsonFile(file, j, &parseError)) {
+        case assets::JsonFile::Missing:
+            logLine("rig " + clean + ": " + file + " cannot be read");
+            return {};
+        case assets::JsonFile::Invalid:
+            assets::countContentError();
+            logLine(file + ": not valid JSON: " + parseError);
+            return {};
+        case assets::JsonFile::Ok:
+            break;
     }
     return makeRig(j, clean, file);
 }

@@ -113,6 +113,29 @@ struct ContentTest : ::testing::Test {
     }
 };
 
+// A rig or clip file that is missing or not JSON is reported with its file and the parser's
+// reason; nothing is made from it.
+TEST_F(ContentTest, MissingAndBrokenRigAndClipFilesAreReported) {
+    write("rigs/broken.json", "{ \"bones\": [");
+    write("clips/broken.json", "{ \"tracks\": ");
+    EXPECT_FALSE(loadRig("broken"));
+    EXPECT_EQ(loadAnimationClip("broken"), nullptr);
+    EXPECT_FALSE(loadRig("absent"));
+    EXPECT_EQ(loadAnimationClip("absent"), nullptr);
+    for (const char* file : {"rigs/broken.json: not valid JSON: ", "clips/broken.json"}) {
+        bool withReason = false;
+        for (auto& l : logHistory()) {
+            auto at = l.find("not valid JSON: ");
+            if (l.find(file) != std::string::npos && at != std::string::npos &&
+                l.size() > at + std::string("not valid JSON: ").size())
+                withReason = true;
+        }
+        EXPECT_TRUE(withReason) << file;
+    }
+    EXPECT_TRUE(logged("rig absent: "));
+    EXPECT_TRUE(logged("clip absent: "));
+}
+
 TEST_F(ContentTest, CurvesEasesAndAnimationReferencesComeFromContent) {
     write("scenes/S.json", R"({"objects": [{"name": "R", "components": [{"type": "Recorder",
         "curve": {"keys": [[0, 0], [1, 10]], "postWrap": "loop"}, "ease": "InOutSine", "jump": "cat:Jump"}]}]})");
