@@ -41,6 +41,9 @@ import json
 import os
 import re
 import sys
+# The trains' items come from the one catalogue the generators share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from catalogue import WORDS, SHAPES, COLORS, FRUITS, VEGETABLES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -52,16 +55,6 @@ DEFAULT_CONTENT = os.path.join(REPO, "content")
 CATEGORY_TYPES = ["numbers", "CapitalABCD", "smallabcd", "words", "shape", "Color", "Fruit",
                   "Vegetable", "none"]
 
-WORDS = ["Angry", "Apple", "Ball", "Cat", "Dog", "Egg", "Fish", "Goat", "Hat", "Ice", "Jug",
-         "Kite", "Lion", "Moon", "Nest", "Owl", "Pig", "Queen", "Rain", "Sun", "Tree", "Umbrella",
-         "Van", "Water", "X-rays", "Yum-Yum", "Zigzag"]
-SHAPES = ["Circle", "Square", "Triangle", "Rectangle", "Star", "Heart", "Oval", "Diamond",
-          "Pentagon", "Hexagon"]
-COLORS = ["Red", "Blue", "Green", "Yellow", "Orange", "Purple", "Pink", "Brown", "Black", "White"]
-FRUITS = ["Apple", "Banana", "Cherry", "Grapes", "Mango", "Orange", "Pear", "Pineapple",
-          "Strawberry", "Watermelon"]
-VEGETABLES = ["Carrot", "Potato", "Tomato", "Onion", "Peas", "Corn", "Broccoli", "Cabbage",
-              "Pumpkin", "Cucumber"]
 # The play-games train: its labels in SubCategoryType order, then the wagon that cannot be tapped.
 GAMES = ["Shapes", "Fruits", "Vegetables", "Colors", "CapitalAlphabets", "Numbers", "Words"]
 GAMES_LAST = "Soon"

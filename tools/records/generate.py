@@ -28,6 +28,10 @@ import argparse
 import json
 import os
 import sys
+# The trains' items come from the one catalogue the generators share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from catalogue import (COLORS, FRUITS, LETTER_WORDS, LETTERS, SHAPES, VEGETABLES, WORD_KEYS,
+                       WORDS)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
@@ -45,24 +49,7 @@ LETTER_TILE_OUTLINE = "ui/letter_tile_outline"
 LETTER_TILE_FILLED = "ui/letter_tile_filled"
 TILE_SIZE = [200, 240]
 
-# ---- The catalogue ------------------------------------------------------------------------------
-
-# Words train: (wagon label, content key). The key is the label in upper case, except the two
-# labels with characters the letter table does not hold.
-WORDS = [
-    "Angry", "Apple", "Ball", "Cat", "Dog", "Egg", "Fish", "Goat", "Hat", "Ice", "Jug", "Kite",
-    "Lion", "Moon", "Nest", "Owl", "Pig", "Queen", "Rain", "Sun", "Tree", "Umbrella", "Van", "Water",
-    "X-rays", "Yum-Yum", "Zigzag",
-]
-WORD_KEYS = {"X-rays": "XRAY", "Yum-Yum": "YUMYUM"}
-
-SHAPES = ["Circle", "Square", "Triangle", "Rectangle", "Star", "Heart", "Oval", "Diamond",
-          "Pentagon", "Hexagon"]
-COLORS = ["Red", "Blue", "Green", "Yellow", "Orange", "Purple", "Pink", "Brown", "Black", "White"]
-FRUITS = ["Apple", "Banana", "Cherry", "Grapes", "Mango", "Orange", "Pear", "Pineapple",
-          "Strawberry", "Watermelon"]
-VEGETABLES = ["Carrot", "Potato", "Tomato", "Onion", "Peas", "Corn", "Broccoli", "Cabbage",
-              "Pumpkin", "Cucumber"]
+# ---- The catalogue (the items themselves: tools/catalogue.py) ---------------------------------
 
 # The paint colour of each colour item (its spinner label is written in it).
 COLOR_HEX = {
@@ -72,18 +59,6 @@ COLOR_HEX = {
 }
 LABEL_COLOR = "#3B2F6B"
 
-# The letter lessons' two picture words per letter, in lesson order.
-LETTER_WORDS = {
-    "A": ("Apple", "Ant"), "B": ("Ball", "Bee"), "C": ("Cat", "Car"), "D": ("Dog", "Duck"),
-    "E": ("Egg", "Elephant"), "F": ("Fish", "Frog"), "G": ("Goat", "Grapes"),
-    "H": ("Hat", "Horse"), "I": ("Igloo", "Ice cream"), "J": ("Jug", "Jelly"),
-    "K": ("Kite", "Key"), "L": ("Lion", "Leaf"), "M": ("Moon", "Mouse"), "N": ("Nest", "Nose"),
-    "O": ("Owl", "Orange"), "P": ("Pig", "Pen"), "Q": ("Queen", "Quilt"),
-    "R": ("Rabbit", "Rain"), "S": ("Sun", "Snake"), "T": ("Tree", "Tiger"),
-    "U": ("Umbrella", "Unicorn"), "V": ("Van", "Violin"), "W": ("Whale", "Water"),
-    "X": ("Xylophone", "X-ray"), "Y": ("Yak", "Yo-yo"), "Z": ("Zebra", "Zip"),
-}
-LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
 NUMBERS = list(range(1, 101))
 
 # The play-games train: wagon label -> its items, as (record path, ...) built below.

@@ -20,6 +20,9 @@ import argparse
 import json
 import os
 import sys
+# The trains' items come from the one catalogue the generators share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from catalogue import LETTER_WORDS
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "content", "voices.json"))
@@ -107,18 +110,6 @@ VEGETABLES = [
     ("PUMPKIN", "Pumpkin", "A pumpkin is big, round and orange. It grows on the ground."),
     ("CUCUMBER", "Cucumber", "A cucumber is long, green and crunchy. It is full of water."),
 ]
-
-# The letter lessons' two picture words per letter, in lesson order.
-LETTER_WORDS = {
-    "A": ("Apple", "Ant"), "B": ("Ball", "Bee"), "C": ("Cat", "Car"), "D": ("Dog", "Duck"),
-    "E": ("Egg", "Elephant"), "F": ("Fish", "Frog"), "G": ("Goat", "Grapes"),
-    "H": ("Hat", "Horse"), "I": ("Igloo", "Ice cream"), "J": ("Jug", "Jelly"),
-    "K": ("Kite", "Key"), "L": ("Lion", "Leaf"), "M": ("Moon", "Mouse"), "N": ("Nest", "Nose"),
-    "O": ("Owl", "Orange"), "P": ("Pig", "Pen"), "Q": ("Queen", "Quilt"),
-    "R": ("Rabbit", "Rain"), "S": ("Sun", "Snake"), "T": ("Tree", "Tiger"),
-    "U": ("Umbrella", "Unicorn"), "V": ("Van", "Violin"), "W": ("Whale", "Water"),
-    "X": ("Xylophone", "X-ray"), "Y": ("Yak", "Yo-yo"), "Z": ("Zebra", "Zip"),
-}
 
 # The play-games train's categories: (wagon label, spoken name, spelled line, explanation).
 CATEGORIES = [
