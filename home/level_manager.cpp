@@ -5,7 +5,7 @@
 #include "engine/motion/tween.h"
 #include "engine/ui/endless_scroll.h"
 #include "engine/ui/layout.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "home/character_animation.h"
 #include "home/frame_rate.h"
 #include "home/home_calls.h"

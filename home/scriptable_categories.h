@@ -13,7 +13,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 class ScriptableCategories : public engine::Component {
     ENGINE_COMPONENT(ScriptableCategories)

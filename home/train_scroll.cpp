@@ -11,11 +11,11 @@
 #include "engine/ui/endless_scroll.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "home/home_calls.h"
 #include "home/level_manager.h"
 #include "home/scriptable_categories.h"
-#include "lessons/common/resource_paths.h"
+#include "shell/resource_paths.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
 

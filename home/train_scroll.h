@@ -59,6 +59,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
+#include "shell/wagon_train.h"
 
 // One element of a list of flags in content: true or false (1 or 0 also do). A plain
 // std::vector<bool> has no element to point at, so the list keeps these instead.
@@ -77,9 +78,11 @@ struct FieldCodec<TrainFlag> {
 };
 }  // namespace engine
 
-class TrainScroll : public engine::Component {
+class TrainScroll : public WagonTrain {
     ENGINE_COMPONENT(TrainScroll)
   public:
+    const std::vector<std::string>& WagonLabels() const override { return txt_wegonArr; }
+
     // ---- Authored ----
     bool isTakeTrainAgainOrigionalSpace = false;  // the category-button train
     int extraBox = 0;                             // trailing content children that are not cars

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/schema.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "shell/singleton.h"
 
 class PushNotification : public Singleton<PushNotification> {

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "services/analytics_service.h"
+#include "shell/analytics_service.h"
 
 ENGINE_REGISTER_COMPONENT(EventLog);
 

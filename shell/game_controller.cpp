@@ -3,8 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "services/open_content.h"
-#include "services/push_notification.h"
+#include "shell/launch_content.h"
 
 ENGINE_REGISTER_COMPONENT(GameController);
 
@@ -52,12 +51,10 @@ engine::Routine GameController::StartUp() {
 engine::Routine GameController::UnloadFlashScreenCoro() {
     co_await engine::wait(flashScreenMinTime);
     // Read once: a notification that arrives later does not change what the splash waits for.
-    const bool openedByNotification = PushNotification::Instance()->isOpenByPushNoti;
+    const bool openedByNotification = LaunchContent::Get().OpenedByNotification();
     if (openedByNotification) {
-        co_await engine::until([this] {
-            OpenContent* opener = OpenContent::Instance();
-            return opener->isContentOpen && isFlashScreenDone;
-        });
+        co_await engine::until(
+            [this] { return LaunchContent::Get().ContentOpened() && isFlashScreenDone; });
     } else {
         co_await engine::until([this] { return isFlashScreenDone; });
     }

@@ -12,9 +12,11 @@
 // While the controller runs the screen never dims; when it is disabled (the app is closing) the
 // screen's sleep goes back to the system.
 // Meets: CheckFlashScreen and the category-button train (home scene; they wait for the done flag),
-// PushNotification and OpenContent (services), the notification handling (reads the done flag).
+// the notification handling (through LaunchContent; it also reads the done flag), the lessons'
+// in-place rebuilds (RebuildLesson).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/schema.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 class GameController : public engine::Component {
     ENGINE_COMPONENT(GameController)
@@ -72,11 +74,12 @@ class GameController : public engine::Component {
     // The routine behind it; the lessons' in-place resets start it themselves.
     engine::Routine PlayFadeOutAfterSometimes(float t);
 
-    // ---- The word lesson's in-place reset (shell/data_reset_for_words.cpp) ----
-    // Rebuilds the open word lesson for the item now selected, behind the transition cover.
-    void DataResetForwords();
-    // Its waiting routine: after `t` seconds the lesson's components are reset in order.
-    engine::Routine FadeInDataForWords(float t);
+    // ---- In-place rebuilds of the open lesson ----
+    // Stepping to another item rebuilds the lesson in place behind the transition cover: the
+    // screen starts to be covered now, `rebuild` runs `t` seconds later (the screen is covered by
+    // then) and the screen uncovers 0.15 s after it. The lesson kinds bring their own steps; the
+    // controller owns the wait, because it outlives every scene.
+    void RebuildLesson(float t, std::function<void()> rebuild);
 
     void awake() override;
     void start() override;
@@ -100,4 +103,5 @@ class GameController : public engine::Component {
     engine::Routine UnloadFlashScreenCoro();
     engine::Routine SceneUnLoadCoro(std::string sceneName);
     engine::Routine LoadSceneCoro(std::string sceneName);
+    engine::Routine RebuildLessonAfter(float t, std::function<void()> rebuild);
 };

@@ -25,8 +25,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
 #include "engine/ui/canvas.h"
-
-class TrainScroll;
+#include "shell/wagon_train.h"
 
 class LevelScreenEvent : public engine::Component {
     ENGINE_COMPONENT(LevelScreenEvent)
@@ -48,7 +47,7 @@ class LevelScreenEvent : public engine::Component {
     engine::Ref<engine::Canvas> levelCanvas;
     engine::Ref<engine::Object> _trainCanvasObj;
     // The train the open lesson was started from (set when a wagon opens a lesson).
-    engine::Ref<TrainScroll> trainScroll;
+    engine::Ref<WagonTrain> trainScroll;
     engine::Ref<engine::AudioSource> bgAudioSource;  // authored: the background music
 
     // Once per run: find "Main Camera" and "CanvasTrain" and take their camera and canvas.

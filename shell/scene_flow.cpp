@@ -1,13 +1,12 @@
 // GameController's scene flow: leaving a lesson for the home screen, replacing every scene by
-// another, and the delayed uncover that the lessons' in-place resets use. The controller carries
-// these because it is the one component that outlives every scene; each operation starts a routine
-// of its own and returns at once, and nothing stops a second call while a first one still waits.
+// another, and the covered wait and delayed uncover of the lessons' in-place rebuilds. The
+// controller carries these because it is the one component that outlives every scene; each
+// operation starts a routine of its own and returns at once, and nothing stops a second call while
+// a first one still waits.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "home/category.h"
-#include "home/level_manager.h"
-#include "home/train_scroll.h"
 #include "shell/game_controller.h"
+#include "shell/home_screen.h"
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
 #include "shell/sound_manager.h"
@@ -33,24 +32,6 @@ void uncoverScreen() {
         engine::logLine("GameController: no TransitionEffect to uncover the screen");
 }
 
-// The home trains' running sounds, as the child left them: the category-button train's (re-enabled
-// if something switched it off) and the current category's, restarted.
-void restartTrainSounds() {
-    LevelManager* switcher = LevelManager::instance.get();
-    if (!switcher) {
-        engine::logLine("GameController: no LevelManager; the train sounds stay off");
-        return;
-    }
-    if (TrainScroll* buttons = switcher->categoryButtonTrain()) {
-        if (engine::AudioSource* sound = buttons->trainAudioSource.get()) {
-            if (!sound->enabled()) sound->setEnabled(true);
-            if (!sound->isPlaying()) sound->play();
-        }
-    }
-    if (TrainScroll* current = switcher->trainOf(static_cast<int>(Category::categorytype)))
-        if (engine::AudioSource* sound = current->trainAudioSource.get()) sound->play();
-}
-
 }  // namespace
 
 void GameController::SceneUnLoad(std::string sceneName) {
@@ -68,7 +49,7 @@ engine::Routine GameController::SceneUnLoadCoro(std::string sceneName) {
         engine::logLine("GameController: no LevelScreenEvent to show the home camera and canvas");
     if (GameController* gc = instance.get()) gc->spellDataHolder.reset();
     uncoverScreen();
-    restartTrainSounds();
+    HomeScreen::Get().RestartTrainSounds();
     setGate(true);
 }
 
@@ -118,4 +99,15 @@ void GameController::PlayFadeOutAfterTime(float t) {
 engine::Routine GameController::PlayFadeOutAfterSometimes(float t) {
     co_await engine::wait(t);
     uncoverScreen();
+}
+
+void GameController::RebuildLesson(float t, std::function<void()> rebuild) {
+    coverScreen();
+    startRoutine(RebuildLessonAfter(t, std::move(rebuild)));
+}
+
+engine::Routine GameController::RebuildLessonAfter(float t, std::function<void()> rebuild) {
+    co_await engine::wait(t);
+    rebuild();
+    startRoutine(PlayFadeOutAfterSometimes(0.15f));
 }

@@ -5,11 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
-#include "home/category.h"
-#include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
-#include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/spell_chacker.h"
+#include "shell/category.h"
+#include "lessons/common/lesson_kind.h"
 #include "shell/event_log.h"
 #include "shell/level_screen_event.h"
 
@@ -156,19 +153,14 @@ void CloseEvent::Exit() {
     log.SetEventScreenView("Home Screen");
     log.LogEventWith("back_clicked", "user_actions", item + "/back_click");
 
-    if (Category::categorytype > Category::CategoryType::smallabcd) {
-        if (!SpellChacker::alldone)
-            log.LogEventWith("dragging_cancelled", "user_actions", "dragging_cancelled/" + item);
-        if (GamePlayScreenScripts::instance) GamePlayScreenScripts::instance->OnBackClick();
-    } else {
-        if (!SpellCheckerAlphabetNumber::iscomplete)
-            log.LogEventWith("dragging_cancelled", "user_actions", "dragging_cancelled/" + item);
-        if (OnLoad::instance) {
-            OnLoad::instance->OnClickBackScreen();
-        } else {
-            engine::logLine("CloseEvent: the lesson has no OnLoad to leave with");
-        }
+    LessonKind* kind = LessonKind::For(Category::categorytype);
+    if (!kind) {
+        engine::logLine("CloseEvent: no lesson kind to leave");
+        return;
     }
+    if (!kind->DraggingComplete())
+        log.LogEventWith("dragging_cancelled", "user_actions", "dragging_cancelled/" + item);
+    kind->Leave();
 }
 
 void CloseEvent::SetCaveColor(engine::Color c) {

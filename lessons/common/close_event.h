@@ -16,8 +16,8 @@
 // used), blackBGObj, engineObj, cave_1Obj, cave_2Obj, sliderObj, _engineScale, _multiPlayer,
 // _slowValueWheels. The slider's children: 0 background (with an image), 1 fill area, 2 handle
 // slide area; the engine's children are its wheels, all but the last.
-// Meets: GamePlayScreenScripts (word lessons) and OnLoad (alphabet and number lessons) to leave,
-// SpellChacker::alldone and SpellCheckerAlphabetNumber::iscomplete, EventLog.
+// Meets: the open lesson's kind (LessonKind: whether the dragging is complete, the way out),
+// EventLog.
 #pragma once
 
 #include <vector>

@@ -6,10 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
 #include "engine/platform/platform.h"
-#include "home/category.h"
-#include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
-#include "lessons/words/spell_chacker.h"
+#include "shell/category.h"
 
 using engine::Object;
 using engine::Routine;
@@ -18,18 +15,9 @@ using engine::Vec3;
 
 namespace {
 
-enum class LessonKind { Word, Alphabet, Number };
-
-LessonKind CurrentLessonKind() {
-    switch (Category::categorytype) {
-        case Category::CategoryType::CapitalABCD:
-        case Category::CategoryType::smallabcd:
-            return LessonKind::Alphabet;
-        case Category::CategoryType::numbers:
-            return LessonKind::Number;
-        default:
-            return LessonKind::Word;
-    }
+bool AlphabetLesson() {
+    return Category::categorytype == Category::CategoryType::CapitalABCD ||
+           Category::categorytype == Category::CategoryType::smallabcd;
 }
 
 // Anchors and pivot of a rect all at `p`.
@@ -195,7 +183,7 @@ void FeedbackManager::PrepareAnswer(const std::vector<FeedbackAnimation>& list, 
     }
 
     std::int32_t chooseAnim = 0;
-    if (CurrentLessonKind() != LessonKind::Alphabet)
+    if (!AlphabetLesson())
         chooseAnim = engine::platform().random().range(0, static_cast<int>(list.size()));
 
     if (kind == 0) {
@@ -328,49 +316,21 @@ Routine FeedbackManager::afterCompleteRightOut(float Duration, std::int32_t /*ch
 // ---- Completion --------------------------------------------------------------------------------
 
 bool FeedbackManager::TaskComplete() const {
-    switch (CurrentLessonKind()) {
-        case LessonKind::Alphabet:
-            return SpellCheckerAlphabetNumber::iscomplete;
-        case LessonKind::Number:
-            return isNumberDrag;
-        case LessonKind::Word:
-            break;
-    }
-    return SpellChacker::alldone;
+    LessonKind* kind = LessonKind::For(Category::categorytype);
+    return kind && kind->TaskComplete(*this);
 }
 
 void FeedbackManager::RunCompletionStep() {
     if (!TaskComplete()) return;
-    if (CurrentLessonKind() == LessonKind::Word) {
-        if (spellChacker)
-            spellChacker->CompleteEvents();
-        else
-            engine::logLine("FeedbackManager: the word is complete but no outline was handed over");
-        return;
-    }
-    CompleteEventsNumberAndAlphabets();
+    if (LessonKind* kind = LessonKind::For(Category::categorytype)) kind->CompleteTask(*this);
 }
 
 void FeedbackManager::CompleteEventsNumberAndAlphabets() {
     iscompleteevent = true;
-    LessonKind kind = CurrentLessonKind();
-    if (kind == LessonKind::Word) return;
-    OnLoad* onLoad = OnLoad::instance.get();
-    if (!onLoad) {
-        engine::logLine(
-            "FeedbackManager: the lesson is complete but there is no OnLoad in the scene");
-        return;
-    }
-    if (kind == LessonKind::Alphabet || onLoad->isThisOne) {
-        onLoad->FadeInAnimation();
-        return;
-    }
-    if (soundnumberGameplay* sound = soundnumberGameplay::instance.get())
-        sound->PlayFinalSound();
+    if (LessonKind* kind = LessonKind::For(Category::categorytype))
+        kind->CompletionEvents(*this);
     else
-        engine::logLine(
-            "FeedbackManager: no soundnumberGameplay for the number lesson's final sound");
-    onLoad->SetParentOfRightSideObject();
+        engine::logLine("FeedbackManager: no lesson kind for the completion events");
 }
 
 // ---- Wrong phases ------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // characters: the character comes in at a screen edge (entry animation), plays its main
 // animation with a voice line, leaves (exit animation) and is removed. It also holds the mistake
 // counters that decide when a wrong-answering character comes; the counting rules themselves are
-// run by the lessons' drop targets (SpellChacker for words, the alphabet/number checker), and the
+// run by the lessons' drop targets (the word lesson's outlines, the alphabet/number checker), and the
 // word lesson's rules are offered here as CountWrongMove / CountSequenceMove / CountRightMove so
 // both sides read the same counters in the same way.
 //
@@ -16,8 +16,8 @@
 // `array_character_WrongRightAnims` lists Character_WrongRightAnim records by resource path
 // ("Feedback/Lion"). `canvasScaler` may be left out: it is then the scaler of the nearest canvas
 // above this object, whose reference resolution sizes the positions.
-// Meets: SpellChacker (word lesson outlines), the alphabet/number checker, OnLoad and
-// soundnumberGameplay (alphabet/number completion), Category (the lesson kind).
+// Meets: the lesson kinds (LessonKind: whether the task is complete, the completion events), the
+// drop target that completed the task (CompletingTarget), Category (the lesson kind).
 #pragma once
 
 #include <cstdint>
@@ -33,11 +33,9 @@
 #include "engine/motion/skeleton_figure.h"
 #include "engine/motion/tween.h"
 #include "engine/ui/canvas.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
-#include "lessons/common/record_ref.h"
-#include "lessons/common/records.h"
-
-class SpellChacker;
+#include "lessons/common/lesson_kind.h"
+#include "shell/record_ref.h"
+#include "shell/records.h"
 
 class FeedbackManager : public engine::Component {
     ENGINE_COMPONENT(FeedbackManager)
@@ -58,8 +56,8 @@ class FeedbackManager : public engine::Component {
     engine::Ref<engine::SkeletonGraphic> characterGraphics;
     bool isInScreen = false;
     bool isplayRight = false;
-    engine::Ref<SpellChacker> spellChacker;  // the outline that completed the word
-    engine::Ref<SpellCheckerAlphabetNumber> spellChacker_New;  // never set, only cleared here
+    engine::Ref<CompletingTarget> spellChacker;      // the outline that completed the word
+    engine::Ref<CompletingTarget> spellChacker_New;  // never set, only cleared here
     bool isPlayWrongOut = false;
     bool iscompleteevent = false;
     bool isNumberDrag = false;  // the number task is complete (set by the number lesson)

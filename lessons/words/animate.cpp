@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "lessons/common/atoz_data.h"
+#include "shell/atoz_data.h"
 #include "shell/game_controller.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // the panel when the clip ends and plays that sound (StopAll), and the back button and the
 // word-lesson reset stop it. ResetVariables closes the panel at once and clears its letters.
 // Meets: GameController (the record), ATOZDATA (the letters), StopAll, GamePlayScreenScripts,
-// GameController::DataResetForwords.
+// DataResetForwords.
 #pragma once
 
 #include <string>

@@ -25,7 +25,7 @@
 #include "engine/motion/skeleton_figure.h"
 #include "engine/physics/collider2d.h"
 #include "engine/ui/graphic.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 class CharController : public engine::Component {
     ENGINE_COMPONENT(CharController)

@@ -6,11 +6,11 @@
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/ui/input.h"
-#include "games/stop_all.h"
-#include "home/category.h"
-#include "home/train_scroll.h"
-#include "lessons/common/resource_paths.h"
+#include "lessons/common/stop_all.h"
+#include "shell/category.h"
+#include "shell/resource_paths.h"
 #include "lessons/words/animate.h"
+#include "lessons/words/data_reset_for_words.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
@@ -37,15 +37,15 @@ void playSound(const char* name) {
 
 const std::vector<std::string>* trainLabels() {
     LevelScreenEvent* context = LevelScreenEvent::instance.get();
-    TrainScroll* train = context ? context->trainScroll.get() : nullptr;
-    return train ? &train->txt_wegonArr : nullptr;
+    WagonTrain* train = context ? context->trainScroll.get() : nullptr;
+    return train ? &train->WagonLabels() : nullptr;
 }
 
 bool wordsCategory() { return Category::categorytype == Category::CategoryType::words; }
 
 void rebuildLesson() {
     if (GameController* gc = GameController::instance.get())
-        gc->DataResetForwords();
+        DataResetForwords(*gc);
     else
         engine::logLine("GamePlayScreenScripts: no GameController to rebuild the lesson");
 }

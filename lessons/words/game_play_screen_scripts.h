@@ -4,14 +4,14 @@
 // Next and previous step to the neighbouring wagon of the train the lesson was opened from
 // (labels matched without regard to case, the first match wins; on the words train "X-rays" and
 // "Yum-Yum" stand for the content keys "XRAY" and "YUMYUM"), restart rebuilds the same item: all
-// three change the selection and ask GameController::DataResetForwords to rebuild the lesson in
+// three change the selection and ask DataResetForwords to rebuild the lesson in
 // place behind the cover, and make the animated buttons under the group tagged "Open" ignore
 // touches until the explanation clip player hands them back. Back (also the Escape key and the
 // exit slider) leaves the lesson: it stops the clip's timeline and the final panel's sound first.
 // Each of them does nothing while the input gate is closed, and closes it for 2 s itself.
 // Next hides on the train's last wagon and previous on its first (on the words train: on
 // "ZIGZAG" and "ANGRY").
-// Meets: GameController (DataResetForwords, SceneUnLoad), InputManager, SoundManager,
+// Meets: GameController (SceneUnLoad), DataResetForwords, InputManager, SoundManager,
 // LevelScreenEvent (loadObject, trainScroll), Category, Animate (finalAudioSource), StopAll.
 #pragma once
 

@@ -13,7 +13,7 @@
 // The first item of a scene uses the authored idelTime; ResetValue (the word-lesson reset, before
 // the new letters exist) sets it to 15 s for every later item.
 // Meets: CharAnimation (the letters), MyDrage (ResetTime), SpellChacker (allcharlist, alldone),
-// GameController::DataResetForwords (ResetValue, ResetStrat).
+// DataResetForwords (ResetValue, ResetStrat).
 #pragma once
 
 #include <deque>

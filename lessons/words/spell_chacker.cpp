@@ -8,7 +8,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
-#include "home/main_screen.h"
+#include "shell/main_screen.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/char_controller.h"

@@ -31,12 +31,13 @@
 #include "engine/core/schema.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "lessons/common/records.h"
+#include "lessons/common/lesson_kind.h"
+#include "shell/records.h"
 
 class GameController;
 class MyDrage;
 
-class SpellChacker : public engine::Component {
+class SpellChacker : public CompletingTarget {
     ENGINE_COMPONENT(SpellChacker)
   public:
     Charact charact;             // the letter this outline expects
@@ -66,7 +67,7 @@ class SpellChacker : public engine::Component {
     // Completes the word.
     void SpellIsComlt();
     // Called by the answer feedback when the cheering answer has played.
-    void CompleteEvents();
+    void CompleteEvents() override;
     void AfterOneMin();
     void AfterTwoMin();
 

@@ -23,7 +23,7 @@
 #include "engine/motion/skeleton_figure.h"
 #include "engine/motion/state_animator.h"
 #include "engine/ui/ui.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "home/character_animation.h"
 #include "home/level_manager.h"
 #include "home/scriptable_categories.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "home_fixture.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 #include "shell/game_controller.h"
 
 using namespace hometest;

@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
-#include "services/analytics_service.h"
+#include "shell/analytics_service.h"
 #include "shell_fixture.h"
 
 namespace {

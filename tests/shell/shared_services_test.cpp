@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "services/open_content.h"
 #include "services/push_notification.h"
 #include "shell/event_log.h"

@@ -17,7 +17,7 @@
 #include "engine/core/paths.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/ui/ui.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/close_event.h"

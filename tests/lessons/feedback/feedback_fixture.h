@@ -20,7 +20,7 @@
 #include "engine/core/paths.h"
 #include "engine/motion/rig.h"
 #include "engine/ui/canvas.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/spell_chacker.h"

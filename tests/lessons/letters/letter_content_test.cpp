@@ -15,7 +15,7 @@
 #include "engine/motion/clip_animation.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/render/screenshot.h"
-#include "lessons/common/atoz_data.h"
+#include "shell/atoz_data.h"
 #include "letters_fixture.h"
 #include "support/real_content.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/motion/timeline_player.h"
-#include "games/stop_all.h"
+#include "lessons/common/stop_all.h"
 #include "lessons/words/word_fixture.h"
 
 using namespace wordtest;
@@ -207,7 +207,7 @@ TEST_F(ResetTest, TheRebuildRunsAtOneSecondAndTheUncoverStartsAt115) {
     engine::Ref<Object> old(oldFirst);
     LevelScreenEvent::loadObject = "Dog";
     const double t0 = now();
-    gc->DataResetForwords();
+    DataResetForwords(*gc);
     double rebuilt = -1, uncover = -1;
     float peak = 0;
     while (now() < t0 + 2) {
@@ -231,7 +231,7 @@ TEST_F(ResetTest, TheLayerHiddenForTheClipComesBackWithTheNextItem) {
     ASSERT_NE(above, nullptr);
     above->setActive(false);  // as the completed word's clip hides it
     LevelScreenEvent::loadObject = "Dog";
-    gc->DataResetForwords();
+    DataResetForwords(*gc);
     run(4);
     EXPECT_TRUE(above->activeSelf());
     EXPECT_EQ(SpellChacker::n_charactor, 3);  // the car ran for the new word

@@ -22,6 +22,7 @@
 #include "home/home_fixture.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/animate.h"
+#include "lessons/words/data_reset_for_words.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/data_get_and_feel.h"
 #include "lessons/words/game_play_screen_scripts.h"

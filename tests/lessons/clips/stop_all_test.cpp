@@ -1,6 +1,6 @@
 // The explanation clip player: the slow-down, what it leaves alone, the canvases, the replay, the
 // completion event and the end of the clip in the word, letter and spinner flows.
-#include "games/stop_all.h"
+#include "lessons/common/stop_all.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "games/controller.h"
 #include "games/select_timeline.h"
-#include "home/category.h"
+#include "shell/category.h"
 #include "lessons/words/animate.h"
 #include "services/in_app_review_popup.h"
 #include "shell/event_log.h"

@@ -1,4 +1,4 @@
-#include "home/category.h"
+#include "shell/category.h"
 
 #include <array>
 

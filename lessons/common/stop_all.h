@@ -12,18 +12,19 @@
 // the navigation buttons, plays the final explanation and offers the rate pop-up after it.
 // ReStartAnim plays the clip again from its start.
 //
-// Two flows: with a spinner Controller alive the clip runs in the timeline scene; otherwise in a
-// lesson, told apart by Category::categorytype (0 numbers, 1 and 2 letters, 3 and above the word
-// lessons, whose final panel is the object tagged "SpellPop").
+// Two flows: while a game's scene is open (the spinner's Controller is alive) the clip runs in the
+// timeline scene; otherwise in a lesson, told apart by Category::categorytype (0 numbers, 1 and 2
+// letters, 3 and above the word lessons, whose final panel is the object tagged "SpellPop"). The
+// lesson camera and the closing sound come from the open lesson's kind (LessonKind).
 //
 // The replay control: StopAll takes away the raycaster of every canvas that is active when the
 // clip starts, so a replay control on the clip's own canvas could never be tapped. Our clips put
 // it on a nested canvas of its own that the clip's timeline switches on a moment after the start
 // (content/templates/Clips, tools/records/generate.py); that canvas keeps its raycaster.
 //
-// Meets: Controller and SelectTimeline (games), OnLoad (letter and number lessons),
-// GamePlayScreenScripts and Animate (word lessons), aspectRationManage (screen fitting), EventLog
-// (completion event), InAppReviewPopUp (rate pop-up); the lesson back buttons read `obj`.
+// Meets: the lesson kinds and the spinner game (LessonKind: the lesson camera, the closing sound),
+// aspectRationManage (screen fitting), EventLog (completion event), InAppReviewPopUp (rate
+// pop-up); the lesson back buttons read `obj`.
 #pragma once
 
 #include <string>
@@ -83,7 +84,10 @@ class StopAll : public engine::Component {
     void StopAfterSound();
     // The navigation buttons under "Open" take touches again.
     void setButtonRaycastOn();
+    // The lesson's closing sound after the clip, through its kind (LessonKind::PlayClosingSound).
     void playSound();
+    // Offers the rate pop-up `seconds` from now (the closing sound's length).
+    void OfferRateAfter(float seconds);
     void SlowNow();
     void lateOneSec();
     engine::Routine callRateUs(float second);
@@ -108,7 +112,7 @@ class StopAll : public engine::Component {
     }
 
   private:
-    // The clip runs in the timeline scene (a spinner controller is alive).
+    // The clip runs in a game's scene (the spinner's timeline scene is open).
     static bool spinnerFlow();
     // A lesson of the words, shape, colour, fruit or vegetable trains.
     static bool wordLessonFlow();

@@ -1,6 +1,6 @@
 // Lesson content records: the letter table, the resource paths, loading records from content, and
 // the checked-in records of every catalogue item.
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/motion/rig.h"
-#include "lessons/common/atoz_data.h"
-#include "lessons/common/resource_paths.h"
+#include "shell/atoz_data.h"
+#include "shell/resource_paths.h"
 #include "support/real_content.h"
 
 using namespace engine;

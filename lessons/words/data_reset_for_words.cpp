@@ -1,8 +1,5 @@
-// GameController's in-place rebuild of the word lesson: next, previous and restart change the
-// selection and call DataResetForwords, which covers the screen, stops the final panel's sound,
-// and 1 s later (the screen is covered by then) puts every lesson component back to a fresh item
-// in a fixed order, then uncovers 0.15 s later. Only the word lesson's buttons call it, while
-// "PlayScreen" is the active scene; a component that is missing is logged and skipped.
+#include "lessons/words/data_reset_for_words.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout.h"
@@ -13,7 +10,6 @@
 #include "lessons/words/idel_animation_play.h"
 #include "lessons/words/poping_end_random.h"
 #include "shell/game_controller.h"
-#include "shell/transition_effect.h"
 
 namespace {
 void missing(const char* what) {
@@ -21,25 +17,18 @@ void missing(const char* what) {
 }
 }  // namespace
 
-void GameController::DataResetForwords() {
-    // 1.
-    if (TransitionEffect* fx = TransitionEffect::instance.get())
-        fx->PlayEffectsTransition();
-    else
-        missing("TransitionEffect");
-    // 2.
+void DataResetForwords(GameController& gc) {
+    // The cover goes up at once and the final panel's sound stops; the lesson is rebuilt 1 s
+    // later, behind the cover.
+    gc.RebuildLesson(1, FadeInDataForWords);
     if (Animate* panel = Animate::instance.get())
         if (engine::AudioSource* sound = panel->finalAudioSource.get()) {
             sound->stop();
             sound->setEnabled(false);
         }
-    // 3.
-    startRoutine(FadeInDataForWords(1));
 }
 
-engine::Routine GameController::FadeInDataForWords(float t) {
-    co_await engine::wait(t);
-
+void FadeInDataForWords() {
     GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
     PopingEndRandom* pop = PopingEndRandom::instance.get();
     Animate* panel = Animate::instance.get();
@@ -47,7 +36,7 @@ engine::Routine GameController::FadeInDataForWords(float t) {
     engine::Object* letters = pop ? pop->allCharactorTF.get() : nullptr;
 
     if (screen) {
-        // 1.-3.
+        // The lesson canvas back to overlay, no win particles, the clip gone.
         if (engine::Canvas* canvas = screen->playScreenCanvas.get())
             canvas->renderMode = engine::Canvas::Overlay;
         if (engine::Object* win = screen->winPaticlesPrefab.get()) win->setActive(false);
@@ -63,7 +52,7 @@ engine::Routine GameController::FadeInDataForWords(float t) {
             if (o.compareTag("AllAbove") && !o.activeSelf()) o.setActive(true);
         },
         /*activeOnly=*/false);
-    // 4. Every letter and outline goes.
+    // Every letter and outline goes.
     if (letters) {
         letters->setActive(true);
         int n = letters->childCount();
@@ -72,36 +61,34 @@ engine::Routine GameController::FadeInDataForWords(float t) {
     } else {
         missing("letters' parent");
     }
-    // 5.
+    // The final panel forgets the word.
     if (panel) panel->ResetVariables();
     else missing("Animate");
-    // 6.
+    // The letters' row lays them out again.
     if (letters)
         if (auto* row = letters->getComponent<engine::RowLayout>()) row->setEnabled(true);
-    // 7.
+    // The idle prompt forgets the old letters.
     if (idle) idle->ResetValue();
     else missing("IdelAnimationPlay");
-    // 8.
+    // The pop-in starts over.
     if (pop) {
         pop->ValueReset();
         pop->setEnabled(true);
     } else {
         missing("PopingEndRandom");
     }
-    // 9.-10.
+    // The lesson screen's flags, then its set-up for the new item.
     if (screen) {
         screen->VariableReset();
         screen->DataResetStart();
     }
-    // 11.
+    // The new item's record and letters.
     if (DataGetAndFeel* data = DataGetAndFeel::instance.get()) data->ResetStart();
     else missing("DataGetAndFeel");
-    // 12.-13.
+    // The idle prompt and the final panel start again.
     if (idle) idle->ResetStrat();
     if (panel) panel->ResetStart();
-    // 14.
+    // The feedback counters start from nothing.
     if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->ResetVariables();
     else missing("FeedbackManager");
-    // 15.
-    startRoutine(PlayFadeOutAfterSometimes(0.15f));
 }

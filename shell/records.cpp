@@ -1,6 +1,6 @@
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
-#include "lessons/common/atoz_data.h"
+#include "shell/atoz_data.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The analytics service: where the app's events and screen views go.
 //
-// The app talks to it only through the facade EventLog (shell/event_log.h), which gives every event
+// The app talks to it only through the facade EventLog (event_log.h), which gives every event
 // its shape. This interface is what any service must accept: a named event with text parameters, a
 // screen view (screen name and screen class), a user id and a collection switch.
 //

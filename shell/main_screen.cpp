@@ -1,4 +1,4 @@
-#include "home/main_screen.h"
+#include "shell/main_screen.h"
 
 #include "engine/platform/platform.h"
 

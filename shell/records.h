@@ -31,7 +31,7 @@
 #include "engine/core/math.h"
 #include "engine/core/schema.h"
 #include "engine/motion/rig.h"
-#include "lessons/common/record_ref.h"
+#include "shell/record_ref.h"
 
 // ---- 16-bit characters in content
 // ----------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 class ATOZDATA : public engine::Component {
     ENGINE_COMPONENT(ATOZDATA)

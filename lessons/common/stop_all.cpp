@@ -1,4 +1,4 @@
-#include "games/stop_all.h"
+#include "lessons/common/stop_all.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,12 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "games/controller.h"
-#include "games/select_timeline.h"
-#include "home/category.h"
-#include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/words/animate.h"
-#include "lessons/words/game_play_screen_scripts.h"
+#include "shell/category.h"
+#include "lessons/common/lesson_kind.h"
 #include "services/in_app_review_popup.h"
 #include "shell/aspect_ration_manage.h"
 #include "shell/event_log.h"
@@ -40,7 +36,7 @@ int categoryValue() {
 }  // namespace
 
 bool StopAll::spinnerFlow() {
-    return static_cast<bool>(Controller::instance);
+    return LessonKind::OpenGame() != nullptr;
 }
 
 bool StopAll::wordLessonFlow() {
@@ -59,11 +55,8 @@ void StopAll::awake() {
 void StopAll::start() {
     // The lesson camera goes to the screen fitting, which widens it on tablet-shaped screens.
     if (!spinnerFlow()) {
-        engine::Camera* lessonCamera = nullptr;
-        if (OnLoad::instance)
-            lessonCamera = OnLoad::instance->playScreenCamera.get();
-        else if (GamePlayScreenScripts::instance)
-            lessonCamera = GamePlayScreenScripts::instance->playscreenCamera.get();
+        LessonKind* kind = LessonKind::For(Category::categorytype);
+        engine::Camera* lessonCamera = kind ? kind->LessonCamera() : nullptr;
         if (aspectRationManage* fit = aspectRationManage::inc.get()) {
             if (lessonCamera) fit->cam = lessonCamera;
             if (!keepAsItIs && fit->IsTab()) fit->SetCamSize();
@@ -187,23 +180,10 @@ void StopAll::lateOneSec() {
 }
 
 void StopAll::playSound() {
-    if (OnLoad::instance) {
-        if (engine::AudioSource* closing = OnLoad::instance->finalSoundAudioSource.get()) {
-            closing->play();
-            startRoutine(callRateUs(static_cast<float>(closing->clip.length())));
-        }
-    }
-    if (SelectTimeline::instance) {
-        if (engine::AudioSource* explain = SelectTimeline::instance->explanationClipAS.get()) {
-            explain->play();
-            startRoutine(callRateUs(static_cast<float>(explain->clip.length())));
-        }
-    } else if (Animate::instance) {
-        // The word lesson's closing sound is played by lateOneSec; only its length counts here.
-        if (engine::AudioSource* closing = Animate::instance->finalAudioSource.get())
-            startRoutine(callRateUs(static_cast<float>(closing->clip.length())));
-    }
+    if (LessonKind* kind = LessonKind::Current()) kind->PlayClosingSound(*this);
 }
+
+void StopAll::OfferRateAfter(float seconds) { startRoutine(callRateUs(seconds)); }
 
 engine::Routine StopAll::callRateUs(float second) {
     co_await engine::wait(second);

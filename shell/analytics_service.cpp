@@ -1,4 +1,4 @@
-#include "services/analytics_service.h"
+#include "shell/analytics_service.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "lessons/common/resource_paths.h"
+#include "shell/resource_paths.h"
 
 namespace ResourcePaths {
 namespace {

@@ -1,0 +1,53 @@
+// The word lessons (words, shapes, colours, fruits, vegetables) as the shared lesson components
+// see them (lessons/common/lesson_kind.h), registered once for their five categories.
+#include "engine/core/log.h"
+#include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_kind.h"
+#include "lessons/common/stop_all.h"
+#include "lessons/words/animate.h"
+#include "lessons/words/game_play_screen_scripts.h"
+#include "lessons/words/spell_chacker.h"
+
+namespace {
+
+class WordLessonKind : public LessonKind {
+  public:
+    bool TaskComplete(const FeedbackManager&) const override { return SpellChacker::alldone; }
+
+    // The outline that completed the word plays it and brings the explanation clip.
+    void CompleteTask(FeedbackManager& feedback) override {
+        if (feedback.spellChacker)
+            feedback.spellChacker->CompleteEvents();
+        else
+            engine::logLine("FeedbackManager: the word is complete but no outline was handed over");
+    }
+
+    bool DraggingComplete() const override { return SpellChacker::alldone; }
+
+    void Leave() override {
+        if (GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get())
+            screen->OnBackClick();
+    }
+
+    engine::Camera* LessonCamera() const override {
+        GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
+        return screen ? screen->playscreenCamera.get() : nullptr;
+    }
+
+    // The final panel plays the closing sound a second after the slow-down; only its length
+    // counts here.
+    void PlayClosingSound(StopAll& player) override {
+        if (Animate* panel = Animate::instance.get())
+            if (engine::AudioSource* closing = panel->finalAudioSource.get())
+                player.OfferRateAfter(static_cast<float>(closing->clip.length()));
+    }
+};
+
+[[maybe_unused]] const bool registered = [] {
+    static WordLessonKind kind;
+    using T = Category::CategoryType;
+    LessonKind::Register({T::words, T::shape, T::Color, T::Fruit, T::Vegetable}, kind);
+    return true;
+}();
+
+}  // namespace
