@@ -313,24 +313,7 @@ int RigSlot::findAttachment(std::string_view n) const {
 }
 
 void RigTimeline::sample(float time, float* v, int n) const {
-    if (keys.empty()) return;
-    const RigKey* a = &keys.front();
-    const RigKey* b = a;
-    if (time >= keys.back().time) {
-        a = b = &keys.back();
-    } else if (time > keys.front().time) {
-        auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                   [](float t, const RigKey& k) { return t < k.time; });
-        b = &*it;
-        a = &*(it - 1);
-    }
-    if (a == b || a->step) {
-        for (int i = 0; i < n; ++i) v[i] = a->v[i];
-        return;
-    }
-    float span = b->time - a->time;
-    float e = ease::evaluate(a->ease, span > 0 ? (time - a->time) / span : 1);
-    for (int i = 0; i < n; ++i) v[i] = a->v[i] * (1 - e) + b->v[i] * e;
+    motion::sampleKeyframes(keys, time, v, n);
 }
 
 int RigTimeline::attachmentAt(float time) const {
