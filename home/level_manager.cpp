@@ -197,12 +197,11 @@ void LevelManager::SetTrainEffectComeOnScreen(Object* obj, int k) {
     engine::Vec2 a = obj->anchoredPosition();
     const engine::Vec3 start(a.x, a.y, 0);
     engine::Ref<Object> target(obj);
-    engine::tween::value(0, 1, _timeToComeOnScreenProperPosition,
+    engine::tween::value(this, 0, 1, _timeToComeOnScreenProperPosition,
                          [this, target, start](float v) {
                              if (target) ChangeXcal(v, target.get(), start);
                          })
         .ease(engine::Ease::Linear)
-        .linkTo(this)
         .onComplete([this, k] {
             home::setInput(true);
             Object* train = k < static_cast<int>(categoryscrollsArr.size())

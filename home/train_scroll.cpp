@@ -251,9 +251,8 @@ engine::Routine TrainScroll::SetTrainReadyToCame() {
 void TrainScroll::AfterSomeTimesTrainStart() {
     cancelInvoke("AfterSomeTimesTrainStart");
     if (engine::AudioSource* sound = trainAudioSource.get()) sound->play();
-    engine::tween::value(0, 1, _timeForOutTrain, [this](float v) { ChangeXCal(v); })
+    engine::tween::value(this, 0, 1, _timeForOutTrain, [this](float v) { ChangeXCal(v); })
         .ease(engine::Ease::Linear)
-        .linkTo(this)
         .onComplete([this] {
             home::setInput(true);
             if (engine::ScrollRect* scroll = _trainScrollRect.get()) scroll->setEnabled(true);

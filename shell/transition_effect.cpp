@@ -26,12 +26,9 @@ void TransitionEffect::cover(bool showLoading) {
         // From zero explicitly: a cover started while another transition still runs must restart
         // from nothing (the screen opens for a moment), and the newer tween writes last each frame.
         engine::Ref<engine::Object> target(circle);
-        auto t = engine::tween::value(0, s, transitionTime,
-                                      [target](float v) {
-                                          if (target) target->setLocalScale({v, v, 0});
-                                      })
-                     .ease(engine::Ease::InQuad)
-                     .linkTo(circle);
+        auto t = engine::tween::value(circle, 0, s, transitionTime, [target](float v) {
+                     if (target) target->setLocalScale({v, v, 0});
+                 }).ease(engine::Ease::InQuad);
         if (showLoading) {
             engine::Ref<engine::Object> loading = loadingObj;
             t.onComplete([loading] {

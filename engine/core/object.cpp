@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -308,6 +309,13 @@ void Object::markDestroyedRecursive() {
         if (!c->state().destroyed) c->markDestroyed();
     for (auto& ch : children_) ch->markDestroyedRecursive();
     endLife();
+}
+
+void Object::releaseDestroyedComponents(std::vector<std::unique_ptr<Component>>& grave) {
+    auto kept = std::stable_partition(components_.begin(), components_.end(),
+                                      [](const auto& c) { return !c->state().destroyed; });
+    std::move(kept, components_.end(), std::back_inserter(grave));
+    components_.erase(kept, components_.end());
 }
 
 // ---- Creation helpers ----------------------------------------------------------------------------

@@ -173,6 +173,8 @@ public:
     void refreshActive(bool parentActive);  // recomputes activeInHierarchy, runs callbacks
     bool destroyed() const { return destroyed_; }
     void markDestroyedRecursive();
+    // Moves this object's destroyed components out of its list (into `grave`, to be freed).
+    void releaseDestroyedComponents(std::vector<std::unique_ptr<Component>>& grave);
     void setRawLocalPosition(Vec3 p) { localPos_ = p; }
     Vec3 rawLocalPosition() const { return localPos_; }
 

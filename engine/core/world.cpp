@@ -195,6 +195,11 @@ void World::compact() {
                     routines_.end());
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& v) { return v.cancelled; }),
                    invokes_.end());
+    // Nothing of the engine points at a destroyed component any more: its object lets it go. (An
+    // object destroyed meanwhile is freed whole below.)
+    for (auto& owner : componentSweep_)
+        if (Object* o = owner.get()) o->releaseDestroyedComponents(graveComponents_);
+    componentSweep_.clear();
     graveComponents_.clear();
     graveObjects_.clear();
     graveScenes_.clear();
@@ -308,8 +313,10 @@ void World::destroyNow(Component* c) {
     stopRoutinesOf(c);
     cancelInvoke(c, {}, true);
     if (live && c->state().awoken) guarded("onDestroy", c, [c] { c->onDestroy(); });
+    if (c->state().destroyed) return;  // its onDestroy destroyed it already
     c->markDestroyed();
     compactNeeded_ = true;
+    componentSweep_.emplace_back(c->gameObject());
 }
 
 void World::destroyLater(Object* o, double delay) {

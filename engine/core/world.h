@@ -14,10 +14,11 @@
 //   9. late per-frame callbacks (lateUpdate)
 //  10. the Render systems
 //  11. end-of-frame routines
-//  12. deferred destruction (Object::destroy), then memory of destroyed objects is freed
+//  12. deferred destruction (Object::destroy), then memory of destroyed objects and components is
+//      freed (a component destroyed on a living object leaves that object's list)
 // Scaled time = unscaled time x the global time scale; one frame's unscaled time is capped at a
-// third of a second. A wait ends at the first frame whose time has reached its end (with a tolerance
-// of a microsecond, so 120 frames of 1/60 s make two seconds exactly).
+// third of a second. A wait ends at the first frame whose time has reached its end (with a
+// tolerance of a microsecond, so 120 frames of 1/60 s make two seconds exactly).
 #pragma once
 
 #include <functional>
@@ -212,6 +213,7 @@ private:
     std::vector<LaterDestroy> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveObjects_;
     std::vector<std::unique_ptr<Component>> graveComponents_;
+    std::vector<Ref<Object>> componentSweep_;  // living objects holding destroyed components
     std::vector<std::unique_ptr<Scene>> graveScenes_;
     std::map<std::string, std::shared_ptr<void>> services_;
     bool compactNeeded_ = false;

@@ -175,28 +175,7 @@ struct ClipStore {
 }  // namespace
 
 void ClipTrack::sample(float time, float* v) const {
-    int n = valueCount(property);
-    if (keys.empty()) return;
-    const ClipKey* a = &keys.front();
-    const ClipKey* b = a;
-    if (time <= keys.front().time) {
-        b = a;
-    } else if (time >= keys.back().time) {
-        a = b = &keys.back();
-    } else {
-        auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                   [](float t, const ClipKey& k) { return t < k.time; });
-        b = &*it;
-        a = &*(it - 1);
-    }
-    if (a == b || a->step) {
-        for (int i = 0; i < n; ++i) v[i] = a->v[i];
-        return;
-    }
-    float span = b->time - a->time;
-    float t = span > 0 ? (time - a->time) / span : 1;
-    float e = ease::evaluate(a->ease, t);
-    for (int i = 0; i < n; ++i) v[i] = a->v[i] * (1 - e) + b->v[i] * e;
+    motion::sampleKeyframes(keys, time, v, valueCount(property));
 }
 
 float AnimationClip::length() const {

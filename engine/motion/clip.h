@@ -27,17 +27,13 @@
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
 #include "engine/motion/ease.h"
+#include "engine/motion/keyframes.h"
 
 namespace engine {
 
 enum class ClipProperty { Position, AnchoredPosition, Scale, Rotation, Size, Active, Alpha, Color };
 
-struct ClipKey {
-    float time = 0;
-    float v[4] = {};
-    Ease ease = Ease::Linear;
-    bool step = false;
-};
+using ClipKey = motion::Keyframe;
 
 struct ClipTrack {
     std::string path;

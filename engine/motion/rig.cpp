@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/assets/file_context.h"
 #include "engine/core/log.h"
@@ -9,7 +10,214 @@
 #include "engine/core/world.h"
 #include "engine/motion/key_values.h"
 
+// A rig file is read in two passes. The first reads its text through schemas, like every other
+// content type: every key must be a field (a misspelt one is an error naming file and field) and
+// every value of its field's type. The second resolves the names in it (parent bones, a slot's
+// bone and attachment, the bones and slots animations key) and reads the keys of the timelines.
 namespace engine {
+namespace {
+
+// A rig's entry that must be a JSON object (and, for bones and slots, have a "name" text).
+template <class R>
+struct Entry {
+    R value;
+    bool ok = false;
+};
+
+// Entries given as a JSON object by name, in the object's order.
+template <class R>
+struct ByName {
+    std::vector<std::pair<std::string, R>> items;
+};
+
+// A scale: [x, y] or one number for both.
+struct Scale2 {
+    Vec2 v{1, 1};
+};
+
+// A slot's setup attachment: a name, null for none, or not given (the slot's first attachment).
+struct AttachmentChoice {
+    bool given = false;
+    std::string name;  // empty with `given`: none
+};
+
+// A timeline's keys as written; they are read once the slot they may name is known.
+struct KeysText {
+    Json keys;
+    bool given = false;
+};
+
+struct BoneText {
+    static constexpr bool kNamed = true;
+    static constexpr const char* kExpected = "a bone {\"name\": ..., \"parent\": ...}";
+    std::string name, parent;
+    Vec2 position;
+    float rotation = 0;
+    Scale2 scale;
+    static void describe(Schema<BoneText>& s) {
+        s.field("name", &BoneText::name)
+            .field("parent", &BoneText::parent)
+            .field("position", &BoneText::position)
+            .field("rotation", &BoneText::rotation)
+            .field("scale", &BoneText::scale);
+    }
+};
+
+struct AttachmentText {
+    static constexpr bool kNamed = false;
+    static constexpr const char* kExpected =
+        "an attachment {\"picture\": path} or {\"shape\": ...}";
+    static constexpr const char* kByName = "an object of attachments by name";
+    std::string picture, shape;
+    Vec2 size, offset;
+    float rotation = 0;
+    Scale2 scale;
+    Color color = Color::white();
+    static void describe(Schema<AttachmentText>& s) {
+        s.field("picture", &AttachmentText::picture)
+            .field("shape", &AttachmentText::shape)
+            .field("size", &AttachmentText::size)
+            .field("offset", &AttachmentText::offset)
+            .field("rotation", &AttachmentText::rotation)
+            .field("scale", &AttachmentText::scale)
+            .field("color", &AttachmentText::color);
+    }
+};
+
+struct SlotText {
+    static constexpr bool kNamed = true;
+    static constexpr const char* kExpected = "a slot {\"name\": ..., \"bone\": ...}";
+    std::string name, bone;
+    Color color = Color::white();
+    AttachmentChoice attachment;
+    ByName<AttachmentText> attachments;
+    static void describe(Schema<SlotText>& s) {
+        s.field("name", &SlotText::name)
+            .field("bone", &SlotText::bone)
+            .field("color", &SlotText::color)
+            .field("attachment", &SlotText::attachment)
+            .field("attachments", &SlotText::attachments);
+    }
+};
+
+struct BoneChannels {
+    static constexpr bool kNamed = false;
+    static constexpr const char* kExpected = "an object of channels";
+    static constexpr const char* kByName = "an object of bones by name";
+    KeysText translate, rotate, scale;
+    static void describe(Schema<BoneChannels>& s) {
+        s.field("translate", &BoneChannels::translate)
+            .field("rotate", &BoneChannels::rotate)
+            .field("scale", &BoneChannels::scale);
+    }
+};
+
+struct SlotChannels {
+    static constexpr bool kNamed = false;
+    static constexpr const char* kExpected = "an object of channels";
+    static constexpr const char* kByName = "an object of slots by name";
+    KeysText color, attachment;
+    static void describe(Schema<SlotChannels>& s) {
+        s.field("color", &SlotChannels::color).field("attachment", &SlotChannels::attachment);
+    }
+};
+
+struct AnimationText {
+    static constexpr bool kNamed = false;
+    static constexpr const char* kExpected =
+        "an animation {\"duration\": ..., \"bones\": ..., \"slots\": ...}";
+    static constexpr const char* kByName = "an object of animations by name";
+    float duration = 0;
+    ByName<BoneChannels> bones;
+    ByName<SlotChannels> slots;
+    static void describe(Schema<AnimationText>& s) {
+        s.field("duration", &AnimationText::duration)
+            .field("bones", &AnimationText::bones)
+            .field("slots", &AnimationText::slots);
+    }
+};
+
+struct RigText {
+    std::vector<Entry<BoneText>> bones;
+    std::vector<Entry<SlotText>> slots;
+    ByName<AnimationText> animations;
+    static void describe(Schema<RigText>& s) {
+        s.field("bones", &RigText::bones)
+            .field("slots", &RigText::slots)
+            .field("animations", &RigText::animations);
+    }
+};
+
+// Reads one entry's fields, or reports what an entry should look like; false for the latter.
+template <class R>
+bool decodeEntry(const Json& j, R& out, LoadContext& ctx) {
+    if (!j.is_object() || (R::kNamed && !(j.contains("name") && j["name"].is_string()))) {
+        decodeError(ctx, j, R::kExpected);
+        return false;
+    }
+    detail::decodeFields(recordFields<R>(), &out, j, ctx);
+    return true;
+}
+
+}  // namespace
+
+template <class R>
+struct FieldCodec<Entry<R>> {
+    static void decode(const Json& j, Entry<R>& out, LoadContext& ctx) {
+        out.ok = decodeEntry(j, out.value, ctx);
+    }
+    static void copy(const Entry<R>& s, Entry<R>& d, const CloneMap&) { d = s; }
+};
+
+template <class R>
+struct FieldCodec<ByName<R>> {
+    static void decode(const Json& j, ByName<R>& out, LoadContext& ctx) {
+        if (!j.is_object()) return decodeError(ctx, j, R::kByName);
+        out.items.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.fieldPath.push_back(it.key());
+            R item;
+            if (decodeEntry(*it, item, ctx)) out.items.emplace_back(it.key(), std::move(item));
+            ctx.fieldPath.pop_back();
+        }
+    }
+    static void copy(const ByName<R>& s, ByName<R>& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<Scale2> {
+    static void decode(const Json& j, Scale2& out, LoadContext& ctx) {
+        if (j.is_number()) {
+            float v = j.get<float>();
+            out.v = {v, v};
+            return;
+        }
+        FieldCodec<Vec2>::decode(j, out.v, ctx);
+    }
+    static void copy(const Scale2& s, Scale2& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<AttachmentChoice> {
+    static void decode(const Json& j, AttachmentChoice& out, LoadContext& ctx) {
+        if (!j.is_null() && !j.is_string())
+            return decodeError(ctx, j, "an attachment name or null");
+        out.given = true;
+        out.name = j.is_string() ? j.get<std::string>() : std::string();
+    }
+    static void copy(const AttachmentChoice& s, AttachmentChoice& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<KeysText> {
+    static void decode(const Json& j, KeysText& out, LoadContext& ctx) {
+        if (!j.is_array()) return decodeError(ctx, j, "a list of keys");
+        out.keys = j;
+        out.given = true;
+    }
+    static void copy(const KeysText& s, KeysText& d, const CloneMap&) { d = s; }
+};
+
 namespace {
 
 struct RigStore {
@@ -61,15 +269,17 @@ bool decodeKey(const Json& k, RigChannel ch, int n, RigKey& out, const RigSlot* 
     return motion::decodeKeyNumbers(k, n, out.v, ctx);
 }
 
-void decodeTimeline(const Json& keys, RigChannel ch, int target, int n, const RigSlot* slot,
-                    RigAnimation& anim, LoadContext& ctx) {
-    if (!keys.is_array()) return decodeError(ctx, keys, "a list of keys");
+// Reads the keys of one channel (`path` names it in messages: "animations.Idle.bones.body.rotate").
+void decodeTimeline(const KeysText& text, const std::string& path, RigChannel ch, int target, int n,
+                    const RigSlot* slot, RigAnimation& anim, LoadContext& ctx) {
+    if (!text.given) return;
     RigTimeline tl;
     tl.channel = ch;
     tl.target = target;
-    for (const Json& k : keys) {
+    for (size_t i = 0; i < text.keys.size(); ++i) {
+        ctx.fieldPath = {path + "[" + std::to_string(i) + "]"};
         RigKey key;
-        if (!decodeKey(k, ch, n, key, slot, ctx)) continue;
+        if (!decodeKey(text.keys[i], ch, n, key, slot, ctx)) continue;
         if (!tl.keys.empty() && key.time < tl.keys.back().time) {
             ctx.error("keys must be in time order");
             continue;
@@ -79,29 +289,124 @@ void decodeTimeline(const Json& keys, RigChannel ch, int target, int n, const Ri
     if (!tl.keys.empty()) anim.timelines.push_back(std::move(tl));
 }
 
-void checkKeys(const Json& j, std::initializer_list<const char*> allowed, LoadContext& ctx) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) ctx.error("unknown key '" + it.key() + "'");
+RigAttachment makeAttachment(const std::string& name, const AttachmentText& a, LoadContext& ctx) {
+    RigAttachment att;
+    att.name = name;
+    if (!a.picture.empty()) {
+        att.shape = PartShape::Picture;
+        att.picturePath = a.picture;
+        att.picture = loadPicture(att.picturePath);
+        if (!att.picture) ctx.error("no picture '" + att.picturePath + "'");
+    } else if (a.shape == "rect") {
+        att.shape = PartShape::Rect;
+    } else if (a.shape == "ellipse") {
+        att.shape = PartShape::Ellipse;
+    } else if (!a.shape.empty()) {
+        ctx.error("shape is \"rect\" or \"ellipse\"");
+    } else {
+        ctx.error("an attachment has a \"picture\" or a \"shape\"");
+    }
+    att.size = a.size;
+    if (att.size == Vec2{} && att.picture) att.size = att.picture.size();
+    att.offset = a.offset;
+    att.rotation = a.rotation;
+    att.scale = a.scale.v;
+    att.color = a.color;
+    return att;
+}
+
+// Bones: parents come before their children.
+void resolveBones(const RigText& text, RigData& rig, LoadContext& ctx) {
+    for (size_t i = 0; i < text.bones.size(); ++i) {
+        const Entry<BoneText>& entry = text.bones[i];
+        if (!entry.ok) continue;
+        const BoneText& b = entry.value;
+        ctx.fieldPath = {"bones[" + std::to_string(i) + "]"};
+        RigBone bone;
+        bone.name = b.name;
+        if (!b.parent.empty()) {
+            bone.parent = rig.findBone(b.parent);
+            if (bone.parent < 0)
+                ctx.error("parent '" + b.parent + "' is not a bone listed before this one");
+        }
+        bone.position = b.position;
+        bone.rotation = b.rotation;
+        bone.scale = b.scale.v;
+        rig.bones.push_back(std::move(bone));
+    }
+    if (rig.bones.empty()) rig.bones.push_back({"root", -1, {}, 0, {1, 1}});
+}
+
+void resolveSlots(const RigText& text, RigData& rig, LoadContext& ctx) {
+    for (size_t i = 0; i < text.slots.size(); ++i) {
+        const Entry<SlotText>& entry = text.slots[i];
+        if (!entry.ok) continue;
+        const SlotText& s = entry.value;
+        const std::string path = "slots[" + std::to_string(i) + "]";
+        ctx.fieldPath = {path};
+        RigSlot slot;
+        slot.name = s.name;
+        slot.bone = s.bone.empty() ? 0 : rig.findBone(s.bone);
+        if (slot.bone < 0) {
+            ctx.error("no bone '" + s.bone + "'");
+            slot.bone = 0;
+        }
+        slot.color = s.color;
+        for (auto& [name, a] : s.attachments.items) {
+            ctx.fieldPath = {path + ".attachments." + name};
+            slot.attachments.push_back(makeAttachment(name, a, ctx));
+        }
+        ctx.fieldPath = {path};
+        if (!s.attachment.given) {
+            if (!slot.attachments.empty()) slot.attachment = 0;
+        } else if (!s.attachment.name.empty()) {
+            slot.attachment = slot.findAttachment(s.attachment.name);
+            if (slot.attachment < 0)
+                ctx.error("no attachment '" + s.attachment.name + "' in this slot");
+        }
+        rig.slots.push_back(std::move(slot));
     }
 }
 
-template <class T>
-void field(const Json& j, const char* key, T& out, LoadContext& ctx) {
-    if (!j.contains(key)) return;
-    ctx.fieldPath.push_back(key);
-    FieldCodec<T>::decode(j[key], out, ctx);
-    ctx.fieldPath.pop_back();
-}
-
-void decodeVec2OrNumber(const Json& j, const char* key, Vec2& out, LoadContext& ctx) {
-    if (j.contains(key) && j[key].is_number()) {
-        float v = j[key].get<float>();
-        out = {v, v};
-        return;
+void resolveAnimations(const RigText& text, RigData& rig, LoadContext& ctx) {
+    for (auto& [animName, a] : text.animations.items) {
+        const std::string base = "animations." + animName;
+        RigAnimation anim;
+        anim.name = animName;
+        anim.duration = a.duration;
+        for (auto& [boneName, ch] : a.bones.items) {
+            const std::string path = base + ".bones." + boneName;
+            ctx.fieldPath = {path};
+            int bone = rig.findBone(boneName);
+            if (bone < 0) {
+                ctx.error("no bone '" + boneName + "'");
+                continue;
+            }
+            decodeTimeline(ch.translate, path + ".translate", RigChannel::Translate, bone, 2,
+                           nullptr, anim, ctx);
+            decodeTimeline(ch.rotate, path + ".rotate", RigChannel::Rotate, bone, 1, nullptr, anim,
+                           ctx);
+            decodeTimeline(ch.scale, path + ".scale", RigChannel::Scale, bone, 2, nullptr, anim,
+                           ctx);
+        }
+        for (auto& [slotName, ch] : a.slots.items) {
+            const std::string path = base + ".slots." + slotName;
+            ctx.fieldPath = {path};
+            int slot = rig.findSlot(slotName);
+            if (slot < 0) {
+                ctx.error("no slot '" + slotName + "'");
+                continue;
+            }
+            const RigSlot* sd = &rig.slots[static_cast<size_t>(slot)];
+            decodeTimeline(ch.color, path + ".color", RigChannel::Color, slot, 4, sd, anim, ctx);
+            decodeTimeline(ch.attachment, path + ".attachment", RigChannel::Attachment, slot, 0, sd,
+                           anim, ctx);
+        }
+        if (anim.duration <= 0)
+            for (auto& tl : anim.timelines)
+                if (!tl.keys.empty()) anim.duration = std::max(anim.duration, tl.keys.back().time);
+        rig.animations.push_back(std::move(anim));
     }
-    field(j, key, out, ctx);
 }
 
 std::shared_ptr<RigData> decodeRig(const Json& j, const std::string& name, LoadContext& ctx) {
@@ -111,195 +416,12 @@ std::shared_ptr<RigData> decodeRig(const Json& j, const std::string& name, LoadC
         ctx.error("a rig is a JSON object with \"bones\", \"slots\" and \"animations\"");
         return rig;
     }
-    checkKeys(j, {"bones", "slots", "animations", "note"}, ctx);
-    // Bones: parents come before their children.
-    if (j.contains("bones")) {
-        ctx.fieldPath = {"bones"};
-        const Json& bones = j["bones"];
-        if (!bones.is_array())
-            decodeError(ctx, bones, "a list of bones");
-        else
-            for (size_t i = 0; i < bones.size(); ++i) {
-                const Json& b = bones[i];
-                ctx.fieldPath = {"bones[" + std::to_string(i) + "]"};
-                if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) {
-                    decodeError(ctx, b, "a bone {\"name\": ..., \"parent\": ...}");
-                    continue;
-                }
-                checkKeys(b, {"name", "parent", "position", "rotation", "scale"}, ctx);
-                RigBone bone;
-                bone.name = b["name"].get<std::string>();
-                if (b.contains("parent") && !b["parent"].is_null()) {
-                    std::string p = b["parent"].is_string() ? b["parent"].get<std::string>() : "";
-                    bone.parent = rig->findBone(p);
-                    if (bone.parent < 0)
-                        ctx.error("parent '" + p + "' is not a bone listed before this one");
-                }
-                field(b, "position", bone.position, ctx);
-                field(b, "rotation", bone.rotation, ctx);
-                decodeVec2OrNumber(b, "scale", bone.scale, ctx);
-                rig->bones.push_back(std::move(bone));
-            }
-    }
-    if (rig->bones.empty()) rig->bones.push_back({"root", -1, {}, 0, {1, 1}});
-    if (j.contains("slots")) {
-        const Json& slots = j["slots"];
-        ctx.fieldPath = {"slots"};
-        if (!slots.is_array())
-            decodeError(ctx, slots, "a list of slots");
-        else
-            for (size_t i = 0; i < slots.size(); ++i) {
-                const Json& s = slots[i];
-                ctx.fieldPath = {"slots[" + std::to_string(i) + "]"};
-                if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-                    decodeError(ctx, s, "a slot {\"name\": ..., \"bone\": ...}");
-                    continue;
-                }
-                checkKeys(s, {"name", "bone", "color", "attachment", "attachments"}, ctx);
-                RigSlot slot;
-                slot.name = s["name"].get<std::string>();
-                std::string bone =
-                    s.contains("bone") && s["bone"].is_string() ? s["bone"].get<std::string>() : "";
-                slot.bone = bone.empty() ? 0 : rig->findBone(bone);
-                if (slot.bone < 0) {
-                    ctx.error("no bone '" + bone + "'");
-                    slot.bone = 0;
-                }
-                field(s, "color", slot.color, ctx);
-                if (s.contains("attachments")) {
-                    const Json& atts = s["attachments"];
-                    if (!atts.is_object())
-                        decodeError(ctx, atts, "an object of attachments by name");
-                    else
-                        for (auto it = atts.begin(); it != atts.end(); ++it) {
-                            ctx.fieldPath = {"slots[" + std::to_string(i) + "].attachments." +
-                                             it.key()};
-                            const Json& a = *it;
-                            RigAttachment att;
-                            att.name = it.key();
-                            if (!a.is_object()) {
-                                decodeError(
-                                    ctx, a,
-                                    "an attachment {\"picture\": path} or {\"shape\": ...}");
-                                continue;
-                            }
-                            checkKeys(a,
-                                      {"picture", "shape", "size", "offset", "rotation", "scale",
-                                       "color"},
-                                      ctx);
-                            if (a.contains("picture")) {
-                                att.shape = PartShape::Picture;
-                                if (!a["picture"].is_string())
-                                    decodeError(ctx, a["picture"], "a picture path");
-                                else {
-                                    att.picturePath = a["picture"].get<std::string>();
-                                    att.picture = loadPicture(att.picturePath);
-                                    if (!att.picture)
-                                        ctx.error("no picture '" + att.picturePath + "'");
-                                }
-                            } else if (a.contains("shape")) {
-                                std::string sh =
-                                    a["shape"].is_string() ? a["shape"].get<std::string>() : "";
-                                if (sh == "rect")
-                                    att.shape = PartShape::Rect;
-                                else if (sh == "ellipse")
-                                    att.shape = PartShape::Ellipse;
-                                else
-                                    ctx.error("shape is \"rect\" or \"ellipse\"");
-                            } else {
-                                ctx.error("an attachment has a \"picture\" or a \"shape\"");
-                            }
-                            field(a, "size", att.size, ctx);
-                            if (att.size == Vec2{} && att.picture) att.size = att.picture.size();
-                            field(a, "offset", att.offset, ctx);
-                            field(a, "rotation", att.rotation, ctx);
-                            decodeVec2OrNumber(a, "scale", att.scale, ctx);
-                            field(a, "color", att.color, ctx);
-                            slot.attachments.push_back(std::move(att));
-                        }
-                    ctx.fieldPath = {"slots[" + std::to_string(i) + "]"};
-                }
-                if (s.contains("attachment") && !s["attachment"].is_null()) {
-                    std::string a =
-                        s["attachment"].is_string() ? s["attachment"].get<std::string>() : "";
-                    slot.attachment = slot.findAttachment(a);
-                    if (slot.attachment < 0) ctx.error("no attachment '" + a + "' in this slot");
-                } else if (!s.contains("attachment") && !slot.attachments.empty()) {
-                    slot.attachment = 0;
-                }
-                rig->slots.push_back(std::move(slot));
-            }
-    }
-    if (j.contains("animations")) {
-        const Json& anims = j["animations"];
-        ctx.fieldPath = {"animations"};
-        if (!anims.is_object())
-            decodeError(ctx, anims, "an object of animations by name");
-        else
-            for (auto it = anims.begin(); it != anims.end(); ++it) {
-                std::string base = "animations." + it.key();
-                ctx.fieldPath = {base};
-                const Json& a = *it;
-                RigAnimation anim;
-                anim.name = it.key();
-                if (!a.is_object()) {
-                    decodeError(ctx, a,
-                                "an animation {\"duration\": ..., \"bones\": ..., \"slots\": ...}");
-                    continue;
-                }
-                checkKeys(a, {"duration", "bones", "slots"}, ctx);
-                field(a, "duration", anim.duration, ctx);
-                if (a.contains("bones") && a["bones"].is_object())
-                    for (auto b = a["bones"].begin(); b != a["bones"].end(); ++b) {
-                        ctx.fieldPath = {base + ".bones." + b.key()};
-                        int bone = rig->findBone(b.key());
-                        if (bone < 0) {
-                            ctx.error("no bone '" + b.key() + "'");
-                            continue;
-                        }
-                        if (!b->is_object()) {
-                            decodeError(ctx, *b, "an object of channels");
-                            continue;
-                        }
-                        checkKeys(*b, {"translate", "rotate", "scale"}, ctx);
-                        if (b->contains("translate"))
-                            decodeTimeline((*b)["translate"], RigChannel::Translate, bone, 2,
-                                           nullptr, anim, ctx);
-                        if (b->contains("rotate"))
-                            decodeTimeline((*b)["rotate"], RigChannel::Rotate, bone, 1, nullptr,
-                                           anim, ctx);
-                        if (b->contains("scale"))
-                            decodeTimeline((*b)["scale"], RigChannel::Scale, bone, 2, nullptr, anim,
-                                           ctx);
-                    }
-                if (a.contains("slots") && a["slots"].is_object())
-                    for (auto s = a["slots"].begin(); s != a["slots"].end(); ++s) {
-                        ctx.fieldPath = {base + ".slots." + s.key()};
-                        int slot = rig->findSlot(s.key());
-                        if (slot < 0) {
-                            ctx.error("no slot '" + s.key() + "'");
-                            continue;
-                        }
-                        if (!s->is_object()) {
-                            decodeError(ctx, *s, "an object of channels");
-                            continue;
-                        }
-                        checkKeys(*s, {"color", "attachment"}, ctx);
-                        const RigSlot* sd = &rig->slots[static_cast<size_t>(slot)];
-                        if (s->contains("color"))
-                            decodeTimeline((*s)["color"], RigChannel::Color, slot, 4, sd, anim,
-                                           ctx);
-                        if (s->contains("attachment"))
-                            decodeTimeline((*s)["attachment"], RigChannel::Attachment, slot, 0, sd,
-                                           anim, ctx);
-                    }
-                if (anim.duration <= 0)
-                    for (auto& tl : anim.timelines)
-                        if (!tl.keys.empty())
-                            anim.duration = std::max(anim.duration, tl.keys.back().time);
-                rig->animations.push_back(std::move(anim));
-            }
-    }
+    RigText text;
+    ctx.fieldPath.clear();
+    detail::decodeFields(recordFields<RigText>(), &text, j, ctx, {"note"});
+    resolveBones(text, *rig, ctx);
+    resolveSlots(text, *rig, ctx);
+    resolveAnimations(text, *rig, ctx);
     ctx.fieldPath.clear();
     return rig;
 }
@@ -313,24 +435,7 @@ int RigSlot::findAttachment(std::string_view n) const {
 }
 
 void RigTimeline::sample(float time, float* v, int n) const {
-    if (keys.empty()) return;
-    const RigKey* a = &keys.front();
-    const RigKey* b = a;
-    if (time >= keys.back().time) {
-        a = b = &keys.back();
-    } else if (time > keys.front().time) {
-        auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                   [](float t, const RigKey& k) { return t < k.time; });
-        b = &*it;
-        a = &*(it - 1);
-    }
-    if (a == b || a->step) {
-        for (int i = 0; i < n; ++i) v[i] = a->v[i];
-        return;
-    }
-    float span = b->time - a->time;
-    float e = ease::evaluate(a->ease, span > 0 ? (time - a->time) / span : 1);
-    for (int i = 0; i < n; ++i) v[i] = a->v[i] * (1 - e) + b->v[i] * e;
+    motion::sampleKeyframes(keys, time, v, n);
 }
 
 int RigTimeline::attachmentAt(float time) const {

@@ -39,6 +39,7 @@
 #include "engine/core/math.h"
 #include "engine/core/schema.h"
 #include "engine/motion/ease.h"
+#include "engine/motion/keyframes.h"
 
 namespace engine {
 
@@ -75,12 +76,9 @@ struct RigSlot {
 
 enum class RigChannel { Translate, Rotate, Scale, Color, Attachment };
 
-struct RigKey {
-    float time = 0;
-    float v[4] = {};
+// A key of a timeline; attachment keys name an attachment of their slot (-1: none).
+struct RigKey : motion::Keyframe {
     int attachment = -1;
-    Ease ease = Ease::Linear;
-    bool step = false;
 };
 
 struct RigTimeline {

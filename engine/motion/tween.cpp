@@ -47,9 +47,13 @@ struct TweenData {
     };
 
     Prop prop = Prop::Value;
-    // Target: the object (for kill by object), the component when the target is one.
+    // Target: the object moved (or the owner of the component coloured) and its life token, and
+    // the life token of the target itself (the component when the target is one). Kills and
+    // queries know a target by its token, never by its address: a new object may be given the
+    // address of a destroyed one, but never its token.
     Object* object = nullptr;
-    const Component* component = nullptr;
+    std::weak_ptr<const void> objectLife;
+    bool componentTarget = false;
     Color* colorField = nullptr;
     std::weak_ptr<const void> life;
     bool hasTarget = false;
@@ -448,7 +452,8 @@ std::shared_ptr<TweenData> make(Prop p, Object* o, float seconds) {
     t->createdUnscaled = w.time().unscaledTime();
     if (o) {
         t->object = o;
-        t->life = o->lifeToken();
+        t->objectLife = o->lifeToken();
+        t->life = t->objectLife;
         t->hasTarget = true;
     }
     Service::get().tweens().push_back(t);
@@ -471,7 +476,7 @@ TweenHandle colorTween(Prop p, Component* owner, Color* field, Color to, float s
         return {};
     }
     auto t = make(p, owner->gameObject(), seconds);
-    t->component = owner;
+    t->componentTarget = true;
     t->colorField = field;
     t->life = owner->lifeToken();
     t->given[0] = to.r, t->given[1] = to.g, t->given[2] = to.b, t->given[3] = to.a;
@@ -479,21 +484,33 @@ TweenHandle colorTween(Prop p, Component* owner, Color* field, Color to, float s
     return TweenHandle(t);
 }
 
-bool matches(const TweenData& t, const Object* o, const Component* c) {
-    if (o) return t.object == o;
-    return t.component == c;
+bool sameLife(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
-int killIn(TweenData& t, const Object* o, const Component* c, bool complete) {
+// Whom a kill or a query is about: an object (its tweens and its components') or a component.
+struct Whom {
+    std::weak_ptr<const void> life;
+    bool component = false;
+};
+
+bool matches(const TweenData& t, const Whom& w) {
+    // A tween whose target is gone is no one's any more (it dies silently at its next step).
+    if (!t.hasTarget || t.life.expired()) return false;
+    if (w.component) return t.componentTarget && sameLife(t.life, w.life);
+    return sameLife(t.objectLife, w.life);
+}
+
+int killIn(TweenData& t, const Whom& w, bool complete) {
     int n = 0;
     if (t.killed || t.done) return 0;
-    if ((o || c) && matches(t, o, c)) {
+    if (matches(t, w)) {
         if (complete && !t.inSequence) advance(t, 1e12, true);
         t.killed = true;
         return 1;
     }
     for (auto& it : t.items)
-        if (it.tween) n += killIn(*it.tween, o, c, complete);
+        if (it.tween) n += killIn(*it.tween, w, complete);
     return n;
 }
 
@@ -726,13 +743,31 @@ TweenHandle colorOf(Component* owner, Color* field, Color to, float s) {
 TweenHandle fadeOf(Component* owner, Color* field, float alpha, float s) {
     return colorTween(Prop::Alpha, owner, field, Color{0, 0, 0, alpha}, s);
 }
-TweenHandle value(float from, float to, float s, std::function<void(float)> onStep) {
+namespace {
+TweenHandle valueTween(const Lifetime* owner, float from, float to, float s,
+                       std::function<void(float)> onStep) {
+    if (!owner || !owner->alive()) {
+        logError("a value tween was started without a living owner");
+        return {};
+    }
     auto t = make(Prop::Value, nullptr, s);
+    t->link = owner->lifeToken();
+    t->hasLink = true;
     t->given[0] = to;
     t->a[0] = from;
     t->b[0] = to;
     t->onStep = std::move(onStep);
     return TweenHandle(t);
+}
+}  // namespace
+
+TweenHandle value(const Object* owner, float from, float to, float s,
+                  std::function<void(float)> onStep) {
+    return valueTween(owner, from, to, s, std::move(onStep));
+}
+TweenHandle value(const Component* owner, float from, float to, float s,
+                  std::function<void(float)> onStep) {
+    return valueTween(owner, from, to, s, std::move(onStep));
 }
 
 Sequence sequence() {
@@ -740,20 +775,24 @@ Sequence sequence() {
     return Sequence(t);
 }
 
-int kill(const Object* o, bool complete) {
-    if (!o || !World::exists()) return 0;
+namespace {
+int killAllOf(const Whom& w, bool complete) {
     int n = 0;
     auto list = Service::get().tweens();  // a completion may start new tweens
-    for (auto& t : list) n += killIn(*t, o, nullptr, complete);
+    for (auto& t : list) n += killIn(*t, w, complete);
     return n;
+}
+}  // namespace
+
+// A destroyed target's tweens are already dead (they die silently at their next step).
+int kill(const Object* o, bool complete) {
+    if (!o || !o->alive() || !World::exists()) return 0;
+    return killAllOf({o->lifeToken(), false}, complete);
 }
 
 int kill(const Component* c, bool complete) {
-    if (!c || !World::exists()) return 0;
-    int n = 0;
-    auto list = Service::get().tweens();
-    for (auto& t : list) n += killIn(*t, nullptr, c, complete);
-    return n;
+    if (!c || !c->alive() || !World::exists()) return 0;
+    return killAllOf({c->lifeToken(), true}, complete);
 }
 
 void killAll() {
@@ -770,10 +809,11 @@ int activeCount() {
 }
 
 bool isTweening(const Object* o) {
-    if (!o || !World::exists()) return false;
+    if (!o || !o->alive() || !World::exists()) return false;
+    const Whom w{o->lifeToken(), false};
     std::function<bool(const TweenData&)> has = [&](const TweenData& t) {
         if (t.killed || t.done) return false;
-        if (t.object == o) return true;
+        if (matches(t, w)) return true;
         for (auto& it : t.items)
             if (it.tween && has(*it.tween)) return true;
         return false;

@@ -1,7 +1,7 @@
 // Tweens and sequences: values of scene objects moved over time by an ease.
 //
 //   tween::scale(circle, {3, 3, 0}, 0.5f).ease(Ease::InQuad).onComplete([] { ... });
-//   tween::value(0, 1, 2.0f, [this](float v) { ChangeXCal(v); }).ease(Ease::Linear).linkTo(this);
+//   tween::value(this, 0, 1, 2.0f, [this](float v) { ChangeXCal(v); }).ease(Ease::Linear);
 //   Sequence s = tween::sequence();
 //   s.append(tween::scale(o, {-0.3f, -0.3f, 0}, 2).relative()).appendInterval(0);
 //   s.setLoops(-1, LoopType::Yoyo);
@@ -27,8 +27,10 @@
 //
 // Targets. A tween of an object or component is killed silently (no callback) once its target is
 // destroyed, and so is a tween linked (linkTo) to an object or component that is destroyed. Tweens
-// keep running on inactive objects. A value tween has no target: link it to the component whose
-// method its step callback calls.
+// keep running on inactive objects. A value tween has no target but an owner, given when it is
+// made (the component whose method its step callback calls): it dies with its owner.
+// Targets are known by their life, not their address: once an object is destroyed, a new object
+// that happens to take its place in memory has none of its tweens (isTweening, kill).
 //
 // Defaults: ease OutQuad (the content's tuning assumes it; shake uses Linear), one loop, no delay,
 // scaled time. setLoops(-1) loops without end. Yoyo plays every other loop backwards; Incremental
@@ -173,8 +175,12 @@ TweenHandle color(SkeletonGraphic* f, Color to, float seconds);
 // Any colour field of a component (a sprite's tint...); the tween dies with `owner`.
 TweenHandle colorOf(Component* owner, Color* field, Color to, float seconds);
 TweenHandle fadeOf(Component* owner, Color* field, float alpha, float seconds);
-// A float from `from` to `to`; onStep gets the value at every step.
-TweenHandle value(float from, float to, float seconds, std::function<void(float)> onStep);
+// A float from `from` to `to`; onStep gets the value at every step. The tween is killed silently
+// when `owner` is destroyed; without a living owner none is made (logged).
+TweenHandle value(const Object* owner, float from, float to, float seconds,
+                  std::function<void(float)> onStep);
+TweenHandle value(const Component* owner, float from, float to, float seconds,
+                  std::function<void(float)> onStep);
 
 Sequence sequence();
 

@@ -44,6 +44,17 @@ public:
     }
 };
 
+// Counts its living instances, to see what the engine still holds.
+class Counted : public Component {
+    ENGINE_COMPONENT(Counted)
+  public:
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+    void update() override { ++updates; }
+    int updates = 0;
+};
+
 // A component whose routines are written inside the test.
 class Runner : public Component {
     ENGINE_COMPONENT(Runner)
@@ -278,6 +289,39 @@ TEST_F(CoreTest, WeakHandlesReadAbsentAfterDestroy) {
     EXPECT_FALSE(rr);
     EXPECT_THROW(rr->Ping(), MissingReference);
     frame();
+}
+
+// A component destroyed on an object that lives on is freed at the end of the frame, like an
+// object: many add-and-destroy cycles leave the object as it was.
+TEST_F(CoreTest, ADestroyedComponentIsFreedAtTheEndOfTheFrame) {
+    stage();
+    Object* o = Object::create("Host");
+    auto* keep = o->addComponent<Counted>();
+    const size_t before = o->components().size();
+    const int aliveBefore = Counted::alive;
+    Ref<Counted> last;
+    for (int i = 0; i < 1000; ++i) {
+        auto* c = o->addComponent<Counted>();
+        last = Ref<Counted>(c);
+        frame();
+        Object::destroy(c);
+        EXPECT_TRUE(last) << "destroyed at the end of the frame, not at once";
+        frame();
+        EXPECT_FALSE(last);
+    }
+    EXPECT_EQ(o->components().size(), before);
+    EXPECT_EQ(Counted::alive, aliveBefore);
+    EXPECT_EQ(o->getComponent<Counted>(), keep);
+    int updates = keep->updates;
+    frame();
+    EXPECT_EQ(keep->updates, updates + 1) << "the one kept still runs";
+
+    // Destroying a component and then its object in the same frame frees both once.
+    auto* c = o->addComponent<Counted>();
+    Object::destroy(c);
+    Object::destroy(o);
+    frame();
+    EXPECT_EQ(Counted::alive, aliveBefore - 1);
 }
 
 TEST_F(CoreTest, WeakHandlesReadAbsentAfterTheirSceneIsUnloaded) {

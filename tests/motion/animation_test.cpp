@@ -13,6 +13,8 @@
 #include "engine/core/world.h"
 #include "engine/motion/clip_animation.h"
 #include "engine/motion/curve.h"
+#include "engine/motion/keyframes.h"
+#include "engine/motion/rig.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/motion/state_animator.h"
 #include "engine/motion/timeline_player.h"
@@ -112,6 +114,56 @@ struct ContentTest : ::testing::Test {
         return false;
     }
 };
+
+// Clip tracks and rig timelines sample their keys the one same way: held before the first key and
+// after the last, eased between two keys by the earlier key's ease, held by a step key.
+TEST(Keyframes, ClipTracksAndRigTimelinesSampleAlike) {
+    using motion::Keyframe;
+    const std::vector<Keyframe> keys = {
+        {1, {0, 10}, Ease::Linear, false},
+        {2, {10, 20}, Ease::InQuad, false},
+        {3, {20, 30}, Ease::Linear, true},
+        {4, {40, 50}, Ease::Linear, false},
+    };
+    struct Case {
+        float time, first, second;
+    };
+    const Case cases[] = {
+        {0, 0, 10},            // before the first key
+        {1, 0, 10},            // on it
+        {1.5f, 5, 15},         // linear half way
+        {2.5f, 12.5f, 22.5f},  // InQuad a quarter of the way
+        {3.5f, 20, 30},        // a step key holds
+        {4, 40, 50},           // the last key
+        {9, 40, 50},           // after it
+    };
+    ClipTrack track;
+    track.property = ClipProperty::AnchoredPosition;  // two values
+    track.keys = keys;
+    RigTimeline timeline;
+    for (const Keyframe& k : keys) {
+        RigKey r;
+        static_cast<Keyframe&>(r) = k;
+        timeline.keys.push_back(r);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        float v[2] = {-1, -1};
+        motion::sampleKeyframes(keys, c.time, v, 2);
+        EXPECT_NEAR(v[0], c.first, 1e-4);
+        EXPECT_NEAR(v[1], c.second, 1e-4);
+        float fromClip[4] = {}, fromRig[4] = {};
+        track.sample(c.time, fromClip);
+        timeline.sample(c.time, fromRig, 2);
+        EXPECT_EQ(fromClip[0], v[0]);
+        EXPECT_EQ(fromClip[1], v[1]);
+        EXPECT_EQ(fromRig[0], v[0]);
+        EXPECT_EQ(fromRig[1], v[1]);
+    }
+    float untouched[2] = {7, 7};
+    motion::sampleKeyframes(std::vector<Keyframe>{}, 1, untouched, 2);
+    EXPECT_EQ(untouched[0], 7) << "no keys, no value";
+}
 
 // A rig or clip file that is missing or not JSON is reported with its file and the parser's
 // reason; nothing is made from it.

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
+#include "engine/assets/scene_loader.h"
 #include "engine/core/object.h"
+#include "engine/core/paths.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/motion/state_animator.h"
 #include "engine/motion/tween.h"
@@ -190,6 +194,81 @@ TEST_F(FigureTest, BadRigContentIsReportedWithItsFieldAndTheRestLoads) {
     EXPECT_TRUE(logged("slot has no attachment 'y'"));
     ASSERT_TRUE(bad);
     EXPECT_NE(bad.animation("Go"), nullptr);
+}
+
+// A misspelt or mistyped field anywhere in a rig is an error naming the file and the field; the
+// rest of the rig still loads.
+TEST_F(FigureTest, AMisspeltRigFieldIsAnErrorNamingFileAndField) {
+    struct Case {
+        const char* rig;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"bone": []})", "rigs/typo.json: unknown field 'bone'"},
+        {R"({"bones": [{"name": "a", "postion": [0, 1]}]})",
+         "rigs/typo.json: field 'bones[0]': unknown field 'postion'"},
+        {R"({"bones": [{"name": "a", "rotation": "up"}]})",
+         "rigs/typo.json: field 'bones[0].rotation': expected a number"},
+        {R"({"slots": [{"name": "s", "colour": "#ffffff"}]})",
+         "rigs/typo.json: field 'slots[0]': unknown field 'colour'"},
+        {R"({"slots": [{"name": "s", "attachments": {"x": {"shape": "rect", "sise": [1, 1]}}}]})",
+         "rigs/typo.json: field 'slots[0].attachments.x': unknown field 'sise'"},
+        {R"({"animations": {"Go": {"duraton": 1}}})",
+         "rigs/typo.json: field 'animations.Go': unknown field 'duraton'"},
+        {R"({"bones": [{"name": "a"}], "animations": {"Go": {"bones": {"a": {"rotation": [[0, 1]]}}}}})",
+         "rigs/typo.json: field 'animations.Go.bones.a': unknown field 'rotation'"},
+        {R"({"bones": [{"name": "a"}], "animations": {"Go": {"bones": {"a": {"rotate": [[0, 1, "Bouncy"]]}}}}})",
+         "rigs/typo.json: field 'animations.Go.bones.a.rotate[0]': unknown ease 'Bouncy'"},
+        {R"({"slots": [{"name": "s"}], "animations": {"Go": {"slots": {"s": {"color": 5}}}}})",
+         "rigs/typo.json: field 'animations.Go.slots.s.color': expected a list of keys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rig);
+        clearLogHistory();
+        Rig r = makeRig(Json::parse(c.rig), "typo", "rigs/typo.json");
+        EXPECT_TRUE(logged(c.message));
+        EXPECT_TRUE(r) << "the rest still loads";
+    }
+    // What a good field gives survives a misspelt neighbour.
+    Rig r = makeRig(Json::parse(R"({"bones": [{"name": "a", "position": [3, 4], "scal": 2},
+        {"name": "b", "parent": "a", "scale": 2}]})"),
+                    "typo", "rigs/typo.json");
+    ASSERT_EQ(r.data()->bones.size(), 2u);
+    EXPECT_EQ(r.data()->bones[0].position, (Vec2{3, 4}));
+    EXPECT_EQ(r.data()->bones[1].parent, 0);
+    EXPECT_EQ(r.data()->bones[1].scale, (Vec2{2, 2})) << "one number scales both ways";
+}
+
+// The app's content: WAGON_CONTENT when set (CTest sets it), else the source tree's.
+std::string appContent() {
+    const char* env = std::getenv("WAGON_CONTENT");
+    if (env && *env) return env;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content")
+        .string();
+}
+
+// Every rig of the app's content loads without a content error.
+TEST_F(FigureTest, EveryContentRigLoadsCleanly) {
+    const std::string saved = contentRoot();
+    setContentRoot(appContent());
+    const std::string rigs = appContent() + "/rigs/";
+    int count = 0;
+    for (auto& f : std::filesystem::recursive_directory_iterator(rigs)) {
+        if (f.path().extension() != ".json") continue;
+        std::string name = std::filesystem::relative(f.path(), rigs).replace_extension().string();
+        SCOPED_TRACE(name);
+        clearLogHistory();
+        int errors = assets::contentErrorCount();
+        Rig r = loadRig(name);
+        EXPECT_EQ(assets::contentErrorCount(), errors);
+        for (auto& line : logHistory()) ADD_FAILURE() << line;
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r.data()->slots.empty());
+        EXPECT_FALSE(r.data()->animations.empty());
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    setContentRoot(saved);
 }
 
 }  // namespace

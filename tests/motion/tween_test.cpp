@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
 
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
@@ -94,6 +96,7 @@ TEST_F(MotionTest, LoopsRestartYoyoAndIncrementalAndEndlessNeverComplete) {
         int loops;
         float atOneAndAHalf, atEnd;
     };
+    Object* owner = Object::create("Owner");
     const Case cases[] = {
         {LoopType::Restart, 2, 5, 10},
         {LoopType::Yoyo, 2, 5, 0},
@@ -105,7 +108,7 @@ TEST_F(MotionTest, LoopsRestartYoyoAndIncrementalAndEndlessNeverComplete) {
         float v = 0;
         int done = 0;
         double start = now();
-        tween::value(0, 10, 1, [&](float x) { v = x; })
+        tween::value(owner, 0, 10, 1, [&](float x) { v = x; })
             .ease(Ease::Linear)
             .setLoops(c.loops, c.type)
             .onComplete([&] { ++done; });
@@ -117,7 +120,7 @@ TEST_F(MotionTest, LoopsRestartYoyoAndIncrementalAndEndlessNeverComplete) {
     }
     float v = 0;
     TweenHandle endless =
-        tween::value(0, 1, 0.5f, [&](float x) { v = x; }).setLoops(-1, LoopType::Yoyo);
+        tween::value(owner, 0, 1, 0.5f, [&](float x) { v = x; }).setLoops(-1, LoopType::Yoyo);
     runUntil(now() + 10);
     EXPECT_TRUE(endless.isActive());
     endless.kill();
@@ -129,7 +132,7 @@ TEST_F(MotionTest, TheTweenStartedLastWinsAndCompletionsComeInCreationOrder) {
     std::vector<int> order;
     tween::scale(o, 5.0f, 1).onComplete([&] { order.push_back(1); });
     tween::scale(o, 0.0f, 1).onComplete([&] { order.push_back(2); });
-    tween::value(0, 1, 1, [](float) {}).onComplete([&] { order.push_back(3); });
+    tween::value(o, 0, 1, 1, [](float) {}).onComplete([&] { order.push_back(3); });
     runUntil(0.5);
     EXPECT_LT(o->localScale().x, 1.0f) << "the later tween (towards 0) sets the value";
     runUntil(1);
@@ -163,7 +166,7 @@ TEST_F(MotionTest, ATweenOfADestroyedTargetIsKilledSilently) {
     bool called = false;
     TweenHandle h = tween::scale(o, 2.0f, 1).onComplete([&] { called = true; });
     float v = 0;
-    TweenHandle linked = tween::value(0, 1, 1, [&](float x) { v = x; }).linkTo(o);
+    TweenHandle linked = tween::value(o, 0, 1, 1, [&](float x) { v = x; });
     tween::moveLocal(keep, {5, 0, 0}, 1);
     frames(10);
     Object::destroy(o);
@@ -182,6 +185,94 @@ TEST_F(MotionTest, ATweenOfADestroyedTargetIsKilledSilently) {
     Object::destroyImmediate(g);
     frames(2);
     EXPECT_FALSE(f.isActive());
+}
+
+// Objects and components whose memory is handed out again in a fixed place, so that a new one
+// surely takes the address of one destroyed before it.
+alignas(std::max_align_t) unsigned char gObjectSlot[sizeof(Object) + 64];
+alignas(std::max_align_t) unsigned char gComponentSlot[sizeof(Image) + 64];
+
+struct SlotObject : Object {
+    using Object::Object;
+    static void* operator new(std::size_t n) {
+        EXPECT_LE(n, sizeof gObjectSlot);
+        return gObjectSlot;
+    }
+    static void operator delete(void*) {}
+};
+
+struct SlotImage : Image {
+    static void* operator new(std::size_t n) {
+        EXPECT_LE(n, sizeof gComponentSlot);
+        return gComponentSlot;
+    }
+    static void operator delete(void*) {}
+};
+
+Object* makeSlotObject(const char* name) {
+    return Object::adopt(std::unique_ptr<Object>(new SlotObject(name)), nullptr,
+                         world().scenes().activeScene());
+}
+
+// A new target at a destroyed one's address has none of its tweens: queries and kills know
+// targets by their life, not by where they sit in memory.
+TEST_F(MotionTest, ANewTargetAtADestroyedOnesAddressHasNoneOfItsTweens) {
+    Object* old = makeSlotObject("Old");
+    TweenHandle oldMove = tween::moveLocal(old, {5, 0, 0}, 1);
+    Object::destroy(old);
+    frame();  // destroyed and freed at the end of this frame
+    Object* fresh = makeSlotObject("Fresh");
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old));
+    EXPECT_FALSE(tween::isTweening(fresh));
+    EXPECT_EQ(tween::kill(fresh), 0);
+    TweenHandle freshScale = tween::scale(fresh, 2.0f, 1);
+    EXPECT_TRUE(tween::isTweening(fresh));
+    EXPECT_EQ(tween::kill(fresh), 1) << "its own tween, and only that";
+    frame();
+    EXPECT_FALSE(oldMove.isActive());
+    EXPECT_EQ(fresh->localPosition().x, 0.0f);
+
+    // The same for a component taking a destroyed component's place on a living object.
+    Object* host = Object::create("Host");
+    auto* before = new SlotImage();
+    host->attachComponent(std::unique_ptr<Component>(before));
+    TweenHandle oldFade = tween::fade(before, 0, 1);
+    Object::destroy(before);
+    frame();
+    auto* after = new SlotImage();
+    host->attachComponent(std::unique_ptr<Component>(after));
+    ASSERT_EQ(static_cast<Component*>(after), static_cast<Component*>(before));
+    EXPECT_EQ(tween::kill(after), 0);
+    EXPECT_FALSE(tween::isTweening(host));
+    frames(30);
+    EXPECT_EQ(after->color.a, 1.0f) << "the old fade does not touch the new image";
+    Object::destroyImmediate(host);
+    Object::destroyImmediate(fresh);
+    frame();
+}
+
+// A value tween belongs to the owner it is made with and dies with it, silently.
+TEST_F(MotionTest, AValueTweenDiesWithItsOwner) {
+    Object* o = Object::create("Owner");
+    auto* img = o->addComponent<Image>();
+    float byObject = 0, byComponent = 0;
+    bool completed = false;
+    TweenHandle a = tween::value(o, 0, 1, 1, [&](float v) { byObject = v; });
+    TweenHandle b = tween::value(img, 0, 1, 1, [&](float v) { byComponent = v; }).onComplete([&] {
+        completed = true;
+    });
+    runUntil(0.5);
+    EXPECT_GT(byComponent, 0.0f);
+    Object::destroy(img);
+    frame();
+    float held = byComponent;
+    runUntil(2);
+    EXPECT_FALSE(b.isActive());
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(byComponent, held);
+    EXPECT_EQ(byObject, 1.0f) << "the object lives on, so its tween ran to the end";
+    EXPECT_FALSE(tween::value(static_cast<Component*>(nullptr), 0, 1, 1, [](float) {}).isActive());
+    EXPECT_TRUE(logged("a value tween was started without a living owner"));
 }
 
 TEST_F(MotionTest, KillByTargetAndByHandle) {
@@ -221,7 +312,7 @@ TEST_F(MotionTest, ASequencePlaysItsItemsInOrderWithIntervalsJoinsAndCallbacks) 
         .append(tween::moveLocal(o, {10, 5, 0}, 1).ease(Ease::Linear).onComplete([&] {
             log.push_back("up");
         }))
-        .insert(0.25f, tween::value(0, 1, 0.5f, [&](float) {}).onComplete([&] {
+        .insert(0.25f, tween::value(o, 0, 1, 0.5f, [&](float) {}).onComplete([&] {
             log.push_back("inserted");
         }))
         .onComplete([&] { log.push_back("sequence"); });
@@ -266,8 +357,8 @@ TEST_F(MotionTest, AnchoredXYoyoBounceAndUnscaledTime) {
     tween::anchorPosX(btn, 50, 0.2f).setLoops(2, LoopType::Yoyo);
     gameTime().setTimeScale(0.5);
     float real = 0, scaled = 0;
-    tween::value(0, 1, 1, [&](float v) { real = v; }).ease(Ease::Linear).setUpdate(true);
-    tween::value(0, 1, 1, [&](float v) { scaled = v; }).ease(Ease::Linear);
+    tween::value(btn, 0, 1, 1, [&](float v) { real = v; }).ease(Ease::Linear).setUpdate(true);
+    tween::value(btn, 0, 1, 1, [&](float v) { scaled = v; }).ease(Ease::Linear);
     frames(30);  // half a real second
     EXPECT_NEAR(real, 0.5f, 1e-3);
     EXPECT_NEAR(scaled, 0.25f, 1e-3);
