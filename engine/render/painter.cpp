@@ -38,6 +38,29 @@ SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A texture whose pixels can be read back (a software target's, for scaled copies): RGBA32, the
+// format of the decoded pictures.
+SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t || SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return upload(r, s);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string textKey(const TextRequest& r) {
@@ -59,9 +82,7 @@ Painter::~Painter() {
 }
 
 void Painter::clearCaches() {
-    for (auto& [key, e] : pictures_)
-        for (SDL_Texture* t : e.levels)
-            if (t) SDL_DestroyTexture(t);
+    for (auto& [key, e] : pictures_) drop(e);
     pictures_.clear();
     for (auto& [key, e] : texts_)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
@@ -70,8 +91,9 @@ void Painter::clearCaches() {
     disc_ = nullptr;
 }
 
-void Painter::beginFrame() {
+void Painter::beginFrame(long long worldFrame) {
     ++frame_;
+    worldFrame_ = worldFrame;
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -81,16 +103,38 @@ void Painter::endFrame() {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
     if (frame_ % 60 == 0) evict();
+    keepWithinBudget();
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
+}
+
+void Painter::drop(PictureEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    textureBytes_ -= e.bytes;
+    e.bytes = 0;
+}
+
+void Painter::keepWithinBudget() {
+    if (textureBytes_ <= kTextureBudget) return;
+    std::vector<std::pair<long long, PictureKey>> byAge;
+    for (auto& [key, e] : pictures_)
+        if (e.used < frame_) byAge.push_back({e.used, key});
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : byAge) {
+        if (textureBytes_ <= kTextureBudget) break;
+        auto it = pictures_.find(key);
+        drop(it->second);
+        pictures_.erase(it);
+    }
 }
 
 void Painter::evict() {
     long long oldest = frame_ - Renderer::kCacheFrames;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.used < oldest) {
-            for (SDL_Texture* t : it->second.levels)
-                if (t) SDL_DestroyTexture(t);
+            drop(it->second);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -132,6 +176,11 @@ void Painter::setClip(const Rect* s) {
 
 void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
                    Color tint) {
+    drawQuad(texture, m, l, uv, tint, false, nullptr);
+}
+
+void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                       Color tint, bool opaque, const PictureSource* from) {
     if (tint.a <= 0.0f) return;
     Vec2 p[4] = {m.apply({l.x, l.y}), m.apply({l.x + l.w, l.y}), m.apply({l.x + l.w, l.y + l.h}),
                  m.apply({l.x, l.y + l.h})};
@@ -167,11 +216,45 @@ void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const U
         bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
         bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        if (from && software_ && flip == 0 && src.x == 0 && src.y == 0 && src.w == tw &&
+            src.h == th) {
+            // The size the target scales to: it truncates the rectangle's width and height.
+            int w = int(dst.w), h = int(dst.h);
+            PictureEntry& e = *from->entry;
+            if (w > 0 && h > 0 && (w != tw || h != th)) {
+                // Steady: drawn at this size in the world's previous frame too (a picture that a
+                // tween is scaling makes no copies, and neither do screenshots frames apart).
+                if (e.sizeFrame != worldFrame_) {
+                    e.steady =
+                        e.sizeFrame == worldFrame_ - 1 && e.lastWidth == w && e.lastHeight == h;
+                    e.sizeFrame = worldFrame_;
+                } else if (e.lastWidth != w || e.lastHeight != h) {
+                    e.steady = false;
+                }
+                bool steady = e.steady && e.lastWidth == w && e.lastHeight == h;
+                e.lastWidth = w;
+                e.lastHeight = h;
+                PictureEntry* scaled = nullptr;
+                if (steady && w <= kMaxPictureSide && h <= kMaxPictureSide)
+                    scaled = scaledEntry(from->picture, from->level, e, w, h);
+                if (scaled) {
+                    texture = scaled->texture;
+                    opaque = scaled->opaque;
+                    src = {0, 0, w, h};
+                    dst.w = float(w);
+                    dst.h = float(h);
+                }
+            }
+        }
+        // An opaque picture drawn untinted covers what is under it: a plain copy, no blending.
+        bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return;
     }
     Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
@@ -196,51 +279,86 @@ void Painter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, co
 
 int Painter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
                       const UvRect& uv) const {
-    SDL_Surface* s = pictureSurface(*pic);
-    if (!s) return 0;
+    const int rw = pic->rasterWidth, rh = pic->rasterHeight;
+    if (rw <= 0 || rh <= 0) return 0;
     float screenW = std::hypot(m.a, m.b) * std::fabs(l.w),
           screenH = std::hypot(m.c, m.d) * std::fabs(l.h);
-    float texW = std::fabs(uv.u1 - uv.u0) * float(s->w),
-          texH = std::fabs(uv.v1 - uv.v0) * float(s->h);
+    float texW = std::fabs(uv.u1 - uv.u0) * float(rw), texH = std::fabs(uv.v1 - uv.v0) * float(rh);
     if (screenW < 1 || screenH < 1) return 0;
     float ratio = std::min(texW / screenW, texH / screenH);
     int level = 0;
-    while (ratio >= 2.0f && level < kMaxLevels && (s->w >> (level + 1)) >= 1 &&
-           (s->h >> (level + 1)) >= 1) {
+    while (ratio >= 2.0f && level < kMaxLevels && (rw >> (level + 1)) >= 1 &&
+           (rh >> (level + 1)) >= 1) {
         ratio /= 2;
         ++level;
     }
     return level;
 }
 
-SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
-    if (!pic) return nullptr;
-    SDL_Surface* s = pictureSurface(*pic);
-    if (!s) return nullptr;
-    PictureEntry& e = pictures_[s];
-    if (!e.keep) e.keep = pic->pixels;
+Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
+    if (!pic || pic->serial == 0) return nullptr;
+    PictureEntry& e = pictures_[PictureKey{pic->serial, level, 0, 0}];
     e.used = frame_;
-    if (int(e.levels.size()) <= level) e.levels.resize(level + 1, nullptr);
-    if (!e.levels[level] && !e.failed) {
-        SDL_Surface* cur = s;
-        for (int i = 0; i < level && cur; ++i) {
-            SDL_Surface* next = halved(cur);
-            if (cur != s) SDL_FreeSurface(cur);
-            cur = next;
-        }
-        if (cur) e.levels[level] = upload(r_, cur);
-        if (cur && cur != s) SDL_FreeSurface(cur);
-        e.failed = e.levels[level] == nullptr;
-        ++stats_.pictureUploads;
-    }
-    return e.levels[level];
+    if (e.texture || e.failed) return e.texture ? &e : nullptr;
+    e.failed = true;
+    ++stats_.pictureUploads;
+    SurfacePtr full = decodePicturePixels(*pic);
+    if (!full) return nullptr;
+    SurfacePtr cur = std::move(full);
+    for (int i = 0; i < level && cur; ++i) cur = SurfacePtr(halved(cur.get()));
+    if (!cur) return nullptr;
+    e.opaque = allOpaque(cur.get());
+    e.texture = software_ ? uploadReadable(r_, cur.get()) : upload(r_, cur.get());
+    if (!e.texture) return nullptr;
+    e.failed = false;
+    e.width = cur->w;
+    e.height = cur->h;
+    e.bytes = (long long)cur->w * cur->h * 4;
+    textureBytes_ += e.bytes;
+    return &e;
+}
+
+Painter::PictureEntry* Painter::scaledEntry(const PictureData* pic, int level, PictureEntry& source,
+                                            int w, int h) {
+    PictureEntry& e = pictures_[PictureKey{pic->serial, level, w, h}];
+    e.used = frame_;
+    if (e.texture || e.failed) return e.texture ? &e : nullptr;
+    e.failed = true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.width, source.height, 32,
+                                                           pitch, SDL_PIXELFORMAT_RGBA32);
+    SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to.get(), nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(source.texture);
+    if (!ok) return nullptr;
+    e.texture = upload(r_, to.get());
+    if (!e.texture) return nullptr;
+    e.failed = false;
+    e.opaque = source.opaque;
+    e.width = w;
+    e.height = h;
+    e.bytes = (long long)w * h * 4;
+    textureBytes_ += e.bytes;
+    ++stats_.scaledCopies;
+    return &e;
+}
+
+SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
+    PictureEntry* e = levelEntry(pic, level);
+    return e ? e->texture : nullptr;
 }
 
 void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
                       Color tint) {
     if (!pic || tint.a <= 0.0f) return;
-    SDL_Texture* t = pictureTexture(pic, levelFor(pic, m, l, uv));
-    if (t) quad(t, m, l, uv, tint);
+    int level = levelFor(pic, m, l, uv);
+    PictureEntry* e = levelEntry(pic, level);
+    if (!e) return;
+    PictureSource from{pic, level, e};
+    drawQuad(e->texture, m, l, uv, tint, e->opaque, &from);
 }
 
 void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,

@@ -45,7 +45,7 @@ void drawSprite(Painter& p, const SpriteRenderer& s, const Affine& view) {
 
 void Renderer::drawFrame(World& world) {
     Painter& p = impl_->painter;
-    p.beginFrame();
+    p.beginFrame(world.time().frameCount());
     p.clear({0, 0, 0, 1});
 
     SceneDrawList list;

@@ -37,7 +37,8 @@ namespace engine::render {
 struct FrameStats {
     int quads = 0;           // textured or plain quads drawn
     int triangles = 0;       // of skeletal meshes and particles included
-    int pictureUploads = 0;  // pictures turned into textures this frame
+    int pictureUploads = 0;  // pictures decoded and turned into textures this frame
+    int scaledCopies = 0;    // pictures scaled once to the size they are drawn at (software)
     int textRasters = 0;     // texts rendered this frame
     int cachedPictures = 0;  // textures held after the frame
     int cachedTexts = 0;

@@ -41,7 +41,9 @@ TEST_F(RenderTest, PicturesKeepTheirNominalSizeAndSvgsAreRasterisedTwiceAsLargeU
         ASSERT_TRUE(p);
         EXPECT_EQ(p.size().x, c.width);
         EXPECT_EQ(p.size().y, c.height);
-        SDL_Surface* s = pictureSurface(*p.data());
+        EXPECT_EQ(p.data()->rasterWidth, c.rasterWidth);
+        EXPECT_EQ(p.data()->rasterHeight, c.rasterHeight);
+        SurfacePtr s = decodePicturePixels(*p.data());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, c.rasterWidth);
         EXPECT_EQ(s->h, c.rasterHeight);
@@ -51,7 +53,7 @@ TEST_F(RenderTest, PicturesKeepTheirNominalSizeAndSvgsAreRasterisedTwiceAsLargeU
     Picture p = loadPicture("plain");
     ASSERT_TRUE(p);
     EXPECT_EQ(p.size(), Vec2(24, 12));
-    EXPECT_EQ(pictureSurface(*p.data())->w, 24) << "PNGs as they are";
+    EXPECT_EQ(decodePicturePixels(*p.data())->w, 24) << "PNGs as they are";
 }
 
 TEST_F(RenderTest, AnUndecodablePictureIsLoggedWithItsFile) {
