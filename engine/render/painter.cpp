@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -52,6 +53,11 @@ SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+std::uint32_t packColor(SDL_Color c) {
+    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
+           c.a;
+}
+
 bool allOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -93,6 +99,12 @@ void Painter::clearCaches() {
 
 void Painter::beginFrame(long long worldFrame) {
     ++frame_;
+    if (worldFrame != worldFrame_) {
+        // What was drawn in the frame before this one; a world that did not step keeps its own.
+        seenBefore_.clear();
+        if (worldFrame == worldFrame_ + 1) seenBefore_.swap(seen_);
+        seen_.clear();
+    }
     worldFrame_ = worldFrame;
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
@@ -216,33 +228,32 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
         bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
         bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        if (from && software_ && flip == 0 && src.x == 0 && src.y == 0 && src.w == tw &&
-            src.h == th) {
+        // The part of the texture the target reads: the source rectangle within the texture.
+        SDL_Rect whole{0, 0, tw, th}, part{};
+        if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
+            part.w <= 0xffff && part.h <= 0xffff) {
             // The size the target scales to: it truncates the rectangle's width and height.
             int w = int(dst.w), h = int(dst.h);
-            PictureEntry& e = *from->entry;
-            if (w > 0 && h > 0 && (w != tw || h != th)) {
-                // Steady: drawn at this size in the world's previous frame too (a picture that a
-                // tween is scaling makes no copies, and neither do screenshots frames apart).
-                if (e.sizeFrame != worldFrame_) {
-                    e.steady =
-                        e.sizeFrame == worldFrame_ - 1 && e.lastWidth == w && e.lastHeight == h;
-                    e.sizeFrame = worldFrame_;
-                } else if (e.lastWidth != w || e.lastHeight != h) {
-                    e.steady = false;
-                }
-                bool steady = e.steady && e.lastWidth == w && e.lastHeight == h;
-                e.lastWidth = w;
-                e.lastHeight = h;
-                PictureEntry* scaled = nullptr;
-                if (steady && w <= kMaxPictureSide && h <= kMaxPictureSide)
-                    scaled = scaledEntry(from->picture, from->level, e, w, h);
-                if (scaled) {
+            bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+            bool whole = part.x == 0 && part.y == 0 && part.w == tw && part.h == th;
+            if (w > 0 && h > 0 && (w != part.w || h != part.h || tinted || !whole) &&
+                w <= kMaxPictureSide && h <= kMaxPictureSide) {
+                PictureKey key{from->picture->serial,
+                               from->level,
+                               w,
+                               h,
+                               packColor(c),
+                               part.x,
+                               part.y,
+                               part.w,
+                               part.h};
+                if (PictureEntry* scaled = scaledEntry(key, *from->entry, c)) {
                     texture = scaled->texture;
                     opaque = scaled->opaque;
                     src = {0, 0, w, h};
                     dst.w = float(w);
                     dst.h = float(h);
+                    c = {255, 255, 255, 255};
                 }
             }
         }
@@ -318,29 +329,58 @@ Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
     return &e;
 }
 
-Painter::PictureEntry* Painter::scaledEntry(const PictureData* pic, int level, PictureEntry& source,
-                                            int w, int h) {
-    PictureEntry& e = pictures_[PictureKey{pic->serial, level, w, h}];
+Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry& source,
+                                            SDL_Color tint) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.used = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    // Only a picture drawn so in the world's previous frame too is worth a copy: one that a tween
+    // scales or fades makes none, and neither do screenshots taken frames apart.
+    seen_.insert(key);
+    if (!seenBefore_.count(key)) return nullptr;
+    PictureEntry& e = pictures_[key];
     e.used = frame_;
-    if (e.texture || e.failed) return e.texture ? &e : nullptr;
-    e.failed = true;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(source.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.width, source.height, 32,
                                                            pitch, SDL_PIXELFORMAT_RGBA32);
-    SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to.get(), nullptr) == 0;
+    SurfacePtr to(
+        SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32));
+    bool ok = from && to;
+    SDL_Rect part{key.srcX, key.srcY, key.srcW, key.srcH};
+    if (ok && (key.width != part.w || key.height != part.h)) {
+        ok = SDL_SoftStretchLinear(from, &part, to.get(), nullptr) == 0;
+    } else if (ok) {
+        for (int y = 0; y < to->h; ++y)
+            std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
+                        static_cast<const Uint8*>(pixels) + (part.y + y) * pitch + part.x * 4,
+                        size_t(to->w) * 4);
+    }
     if (from) SDL_FreeSurface(from);
     SDL_UnlockTexture(source.texture);
     if (!ok) return nullptr;
+    // The tint, as the target would apply it: each channel times the tint's, over 255.
+    bool opaque = source.opaque;
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
+        for (int y = 0; y < to->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+            for (int x = 0; x < to->w; ++x, p += 4) {
+                p[0] = Uint8(p[0] * tint.r / 255);
+                p[1] = Uint8(p[1] * tint.g / 255);
+                p[2] = Uint8(p[2] * tint.b / 255);
+                p[3] = Uint8(p[3] * tint.a / 255);
+            }
+        }
+        opaque = opaque && tint.a == 255;
+    }
     e.texture = upload(r_, to.get());
     if (!e.texture) return nullptr;
-    e.failed = false;
-    e.opaque = source.opaque;
-    e.width = w;
-    e.height = h;
-    e.bytes = (long long)w * h * 4;
+    e.opaque = opaque;
+    e.width = key.width;
+    e.height = key.height;
+    e.bytes = (long long)key.width * key.height * 4;
     textureBytes_ += e.bytes;
     ++stats_.scaledCopies;
     return &e;

@@ -6,11 +6,12 @@
 // needed, so small pictures stay smooth (the software renderer samples the nearest texel). A
 // picture's pixels are decoded when a level is first needed and let go once it is uploaded; only
 // the levels drawn are held.
-// On a software target, a picture drawn unturned at the same size in two world frames running gets
-// a copy scaled to that size once, so later frames copy it instead of filtering it again (the
-// pixels are the same: the target scales with the same filter), and an opaque picture drawn
-// untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn frames are
-// dropped, and the least recently used go first once they hold more than kTextureBudget bytes.
+// On a software target, a picture drawn unturned at the same size and tint in two world frames
+// running gets a copy scaled to that size (with the target's own filter, so the same pixels) and
+// tinted, so later frames copy it instead of filtering and tinting it again; an opaque picture
+// drawn untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn
+// frames are dropped, and the least recently used go first once they hold more than
+// kTextureBudget bytes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -94,13 +96,17 @@ class Painter {
     struct PictureKey {
         std::uint64_t serial = 0;
         int level = 0, width = 0, height = 0;
+        std::uint32_t tint = 0;  // of a scaled copy: the tint baked into its pixels
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
         bool operator==(const PictureKey&) const = default;
     };
     struct PictureKeyHash {
         size_t operator()(const PictureKey& k) const {
-            return std::hash<std::uint64_t>()(k.serial * 1000003u + std::uint64_t(k.level) * 7919u +
-                                              std::uint64_t(k.width) * 131u +
-                                              std::uint64_t(k.height));
+            return std::hash<std::uint64_t>()(
+                k.serial * 1000003u + std::uint64_t(k.level) * 7919u +
+                std::uint64_t(k.width) * 131u + std::uint64_t(k.height) * 31u + k.tint +
+                std::uint64_t(k.srcX) * 17u + std::uint64_t(k.srcY) * 13u +
+                std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH));
         }
     };
     struct PictureEntry {
@@ -110,9 +116,6 @@ class Painter {
         bool failed = false;  // decoding or uploading failed (logged once): not drawn
         long long used = 0;
         long long bytes = 0;
-        int lastWidth = 0, lastHeight = 0;  // the size on the target it was last drawn at
-        long long sizeFrame = -1;           // the world frame it was drawn at that size
-        bool steady = false;                // at the same size in the frame before, too
     };
     struct TextEntry {
         TextTexture tex;
@@ -130,8 +133,7 @@ class Painter {
     int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
                  const UvRect& uv) const;
     PictureEntry* levelEntry(const PictureData* picture, int level);
-    PictureEntry* scaledEntry(const PictureData* picture, int level, PictureEntry& source, int w,
-                              int h);
+    PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source, SDL_Color tint);
     void drop(PictureEntry& e);
     void evict();
     void keepWithinBudget();
@@ -144,6 +146,7 @@ class Painter {
     FrameStats stats_;
     std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictures_;
     long long textureBytes_ = 0;
+    std::unordered_set<PictureKey, PictureKeyHash> seen_, seenBefore_;  // scaled copies asked for
     std::unordered_map<std::string, TextEntry> texts_;
     SDL_Texture* disc_ = nullptr;
 };
