@@ -7,6 +7,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -118,6 +121,12 @@ SurfacePtr decodePicturePixels(const PictureData& pic) {
 }
 
 void installSdlPictureDecoder() {
+#ifdef __GLIBC__
+    // Decoded pictures, their levels and frames are large blocks that live a short while: from
+    // their own mappings they go back to the system when freed, instead of leaving the heap at the
+    // high-water mark of everything ever decoded.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     setPictureDecoder(&measurePictureFile);
 }
 

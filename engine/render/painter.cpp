@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -116,6 +119,11 @@ void Painter::endFrame() {
     SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
     if (frame_ % 60 == 0) evict();
     keepWithinBudget();
+#ifdef __GLIBC__
+    // Decoding leaves large freed blocks inside the heap; hand them back rather than let the
+    // process keep the high-water mark of every picture it ever decoded.
+    if (stats_.pictureUploads > 0) malloc_trim(0);
+#endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
 }
