@@ -100,6 +100,26 @@ void Painter::clearCaches() {
     disc_ = nullptr;
 }
 
+void Painter::mixBytes(const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+}
+
+void Painter::beginSignature() {
+    dry_ = true;
+    complete_ = true;
+    signature_ = 14695981039346656037ull;
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    mix(width_);
+    mix(height_);
+}
+
+bool Painter::endSignature(std::uint64_t& signature) {
+    dry_ = false;
+    signature = signature_;
+    return complete_;
+}
+
 void Painter::beginFrame(long long worldFrame) {
     ++frame_;
     if (worldFrame != worldFrame_) {
@@ -171,11 +191,13 @@ void Painter::evict() {
 }
 
 void Painter::clear(Color c) {
+    if (dry_) return mix(1), mix(c);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(r_);
 }
 
 void Painter::fillScreen(Color c) {
+    if (dry_) return mix(2), mix(c);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
@@ -183,6 +205,7 @@ void Painter::fillScreen(Color c) {
 }
 
 void Painter::setClip(const Rect* s) {
+    if (dry_) return mix(3), mix(s ? *s : Rect{});
     if (!s) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
@@ -202,6 +225,7 @@ void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const U
 void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
                        Color tint, bool opaque, const PictureSource* from) {
     if (tint.a <= 0.0f) return;
+    if (dry_) return mix(4), mix(texture), mix(m), mix(l), mix(uv), mix(tint);
     Vec2 p[4] = {m.apply({l.x, l.y}), m.apply({l.x + l.w, l.y}), m.apply({l.x + l.w, l.y + l.h}),
                  m.apply({l.x, l.y + l.h})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -402,6 +426,7 @@ SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
 void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
                       Color tint) {
     if (!pic || tint.a <= 0.0f) return;
+    if (dry_) return mix(5), mix(pic->serial), mix(m), mix(l), mix(uv), mix(tint);
     int level = levelFor(pic, m, l, uv);
     PictureEntry* e = levelEntry(pic, level);
     if (!e) return;
@@ -412,6 +437,13 @@ void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, co
 void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
                    const std::vector<int>& indices) {
     if (vs.empty() || indices.empty()) return;
+    if (dry_) {
+        mix(6);
+        mix(pic ? pic->serial : 0);
+        mixBytes(vs.data(), vs.size() * sizeof(MeshVertex));
+        mixBytes(indices.data(), indices.size() * sizeof(int));
+        return;
+    }
     SDL_Texture* t = pic ? pictureTexture(pic, 0) : nullptr;
     if (pic && !t) return;
     std::vector<SDL_Vertex> out(vs.size());
@@ -444,6 +476,7 @@ void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
 }
 
 void Painter::disc(const Affine& m, const Rect& l, Color tint) {
+    if (dry_) return mix(7), mix(m), mix(l), mix(tint);
     if (!disc_) {
         constexpr int kSide = 64;
         SDL_Surface* s =
@@ -469,6 +502,15 @@ const TextTexture* Painter::text(const TextRequest& request) {
     if (request.text.empty()) return nullptr;
     std::string key = textKey(request);
     auto it = texts_.find(key);
+    if (dry_) {
+        // A text not rastered yet is a change in itself.
+        if (it == texts_.end()) {
+            complete_ = false;
+            return nullptr;
+        }
+        mixBytes(key.data(), key.size());
+        return it->second.tex.texture ? &it->second.tex : nullptr;
+    }
     if (it == texts_.end()) {
         TextEntry e;
         if (auto s = rasterizeText(request)) {

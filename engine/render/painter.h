@@ -54,6 +54,11 @@ class Painter {
 
     // `worldFrame`: the world's frame count, which tells a picture that stays the same size.
     void beginFrame(long long worldFrame);
+    // Between these two, nothing is drawn, decoded or rastered: every call only adds what it would
+    // draw to a signature of the frame. False from endSignature when the frame needs something not
+    // made yet (a new text), which always counts as a change.
+    void beginSignature();
+    bool endSignature(std::uint64_t& signature);
     void endFrame();
     FrameStats& stats() { return stats_; }
     void clearCaches();
@@ -138,7 +143,15 @@ class Painter {
     void evict();
     void keepWithinBudget();
 
+    void mixBytes(const void* data, size_t size);
+    template <typename T>
+    void mix(const T& v) {
+        mixBytes(&v, sizeof v);
+    }
+
     SDL_Renderer* r_;
+    bool dry_ = false, complete_ = true;
+    std::uint64_t signature_ = 0;
     bool software_ = false;
     int width_ = 0, height_ = 0;
     long long frame_ = 0;
