@@ -53,6 +53,12 @@ bool Renderer::drawFrameIfChanged(World& world) {
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
     drawFrame(world);
+    if (!complete) {
+        // What was missing was made by drawing: now the signature can be taken.
+        p.beginSignature();
+        paint(world, p);
+        complete = p.endSignature(signature);
+    }
     impl_->drawn = complete;
     impl_->signature = signature;
     return true;
