@@ -1,10 +1,17 @@
 // Pictures: images that content names by path ("items/apple", "ui/wheel") under content/pictures/.
 //
-// A picture is decoded once (SVG or PNG, by the platform's image decoder) and shared. The engine
-// reads only its size; the renderer reads its pixels. Content gives a picture as a path without
-// extension; ".svg" is tried first, then ".png".
+// Loading a picture reads only its size: a PNG's header, an SVG root's width and height (else its
+// viewBox). Layout and the headless runner need nothing more, so a run that draws nothing decodes
+// no pixels at all. The renderer decodes the pixels when it first draws the picture, keeps them as
+// a texture while they are drawn and drops them once they are not. Content gives a picture as a
+// path without extension; ".svg" is tried first, then ".png".
+//
+// A picture whose pixels would be larger than kMaxPictureSide on a side is refused with a log line
+// and loads as an empty picture: a damaged or hostile header must not make the decoder ask for
+// gigabytes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,15 +21,18 @@
 
 namespace engine {
 
+inline constexpr int kMaxPictureSide = 8192;
+
 struct PictureData {
-    std::string path;  // as named by content, e.g. "items/apple"
-    std::string file;  // the file it was read from
-    int width = 0, height = 0;
-    std::shared_ptr<void> pixels;  // the decoder's own surface (RGBA), for the renderer
+    std::string path;                       // as named by content, e.g. "items/apple"
+    std::string file;                       // the file it is read from
+    int width = 0, height = 0;              // nominal size, what layout uses
+    int rasterWidth = 0, rasterHeight = 0;  // the size the decoder makes its pixels at
+    std::uint64_t serial = 0;               // unique for the run: the renderer's cache key
 };
 
 class Picture {
-public:
+  public:
     Picture() = default;
     explicit Picture(std::shared_ptr<const PictureData> d) : data_(std::move(d)) {}
     explicit operator bool() const { return data_ != nullptr; }
@@ -31,14 +41,20 @@ public:
     const PictureData* data() const { return data_.get(); }
     bool operator==(const Picture& o) const { return data_ == o.data_; }
 
-private:
+  private:
     std::shared_ptr<const PictureData> data_;
 };
 
-// Decodes one file into RGBA pixels. Installed by the platform; without one, pictures load with a
-// size read from the file's header (PNG, or the SVG's width/height) and no pixels.
+// Measures one file: its nominal size and the size its pixels will be decoded at. Installed by the
+// platform; without one the size comes from the file's header and the raster is the nominal size.
+// Null (after a log line naming the file) when the file cannot be read as a picture.
 using PictureDecoder = std::function<std::shared_ptr<PictureData>(const std::string& file)>;
 void setPictureDecoder(PictureDecoder d);
+
+// The nominal size in a picture file's header, without decoding it: a PNG's (its signature and
+// header chunk checked), an SVG's root width and height when both are absolute lengths, else its
+// viewBox. False, with the reason in `why`, when the file has none.
+bool readPictureHeader(const std::string& file, int& width, int& height, std::string* why);
 
 // The picture at `path` (cached). An empty Picture and a log line when it cannot be found.
 Picture loadPicture(std::string_view path);

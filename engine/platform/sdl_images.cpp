@@ -7,8 +7,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -23,67 +25,12 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// The value of attribute `name` inside the opening tag `tag`, or "".
-std::string attribute(std::string_view tag, std::string_view name) {
-    size_t pos = 0;
-    while ((pos = tag.find(name, pos)) != std::string_view::npos) {
-        bool startsWord = pos > 0 && std::isspace(static_cast<unsigned char>(tag[pos - 1]));
-        size_t p = pos + name.size();
-        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-        if (startsWord && p < tag.size() && tag[p] == '=') {
-            ++p;
-            while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-            if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
-                char q = tag[p];
-                size_t end = tag.find(q, p + 1);
-                if (end != std::string_view::npos)
-                    return std::string(tag.substr(p + 1, end - p - 1));
-            }
-        }
-        pos += name.size();
-    }
-    return {};
-}
-
-// A length in CSS pixels ("512", "512px", "10mm"...), or 0 when it is relative or unreadable.
-float cssLength(const std::string& v) {
-    if (v.empty()) return 0;
-    char* end = nullptr;
-    float n = std::strtof(v.c_str(), &end);
-    if (end == v.c_str() || !(n > 0)) return 0;
-    std::string unit(end);
-    unit.erase(std::remove_if(unit.begin(), unit.end(),
-                              [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-               unit.end());
-    if (unit.empty() || unit == "px") return n;
-    if (unit == "pt") return n * 96.0f / 72.0f;
-    if (unit == "pc") return n * 16.0f;
-    if (unit == "in") return n * 96.0f;
-    if (unit == "cm") return n * 96.0f / 2.54f;
-    if (unit == "mm") return n * 96.0f / 25.4f;
-    return 0;  // %, em...: no absolute size
-}
-
-// The nominal size of an SVG from its root element: width and height when both are absolute
-// lengths, else the viewBox (as the picture loader reads a file without a decoder). Pictures
-// should give both or neither: with one, the rasteriser's reading of the other may differ.
-bool svgNominalSize(const std::string& text, float& w, float& h) {
-    size_t open = text.find("<svg");
-    if (open == std::string::npos) return false;
-    size_t close = text.find('>', open);
-    std::string_view tag(text.data() + open,
-                         (close == std::string::npos ? text.size() : close) - open);
-    w = cssLength(attribute(tag, "width"));
-    h = cssLength(attribute(tag, "height"));
-    if (w > 0 && h > 0) return true;
-    std::string vb = attribute(tag, "viewBox");
-    for (char& c : vb)
-        if (c == ',') c = ' ';
-    std::istringstream in(vb);
-    float x = 0, y = 0, vw = 0, vh = 0;
-    if (!(in >> x >> y >> vw >> vh) || vw <= 0 || vh <= 0) return false;
-    w = vw;
-    h = vh;
+bool readAll(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
     return true;
 }
 
@@ -95,73 +42,92 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return c;
 }
 
-std::shared_ptr<PictureData> wrap(const std::string& file, SDL_Surface* s, int nominalW,
-                                  int nominalH) {
-    auto d = std::make_shared<PictureData>();
-    d->file = file;
-    d->width = nominalW;
-    d->height = nominalH;
-    d->pixels =
-        std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
-    return d;
-}
-
-std::shared_ptr<PictureData> decodeSvg(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        logLine("picture file " + file + " cannot be read");
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    float w = 0, h = 0;
-    bool known = svgNominalSize(text, w, h);
-    if (!known) {
-        // No absolute size in the file: SDL2_image's own reading of it is the nominal size.
-        SDL_Surface* natural = IMG_Load_RW(SDL_RWFromConstMem(text.data(), int(text.size())), 1);
-        if (!natural) {
-            logLine("picture file " + file + " cannot be decoded: " + IMG_GetError());
-            return nullptr;
-        }
-        w = float(natural->w);
-        h = float(natural->h);
-        SDL_FreeSurface(natural);
-    }
+void rasterSizeOfSvg(float w, float h, int& rw, int& rh) {
     float scale = kSvgRasterScale;
     float longer = std::max(w, h);
     if (longer * scale > kSvgMaxSide) scale = kSvgMaxSide / longer;
-    int rw = std::max(1, int(std::lround(w * scale)));
-    int rh = std::max(1, int(std::lround(h * scale)));
-    SDL_RWops* src = SDL_RWFromConstMem(text.data(), int(text.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(src, rw, rh);  // it leaves the stream open
-    SDL_RWclose(src);
-    s = toRgba(s);
-    if (!s) {
-        logLine("picture file " + file + " cannot be decoded: " + IMG_GetError());
-        return nullptr;
-    }
-    return wrap(file, s, std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+    rw = std::max(1, int(std::lround(w * scale)));
+    rh = std::max(1, int(std::lround(h * scale)));
 }
 
 }  // namespace
 
-std::shared_ptr<PictureData> decodePictureFile(const std::string& file) {
-    if (endsWith(file, ".svg")) return decodeSvg(file);
-    SDL_Surface* s = toRgba(IMG_Load(file.c_str()));
-    if (!s) {
+void SurfaceFree::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+std::shared_ptr<PictureData> measurePictureFile(const std::string& file) {
+    auto d = std::make_shared<PictureData>();
+    d->file = file;
+    std::string why;
+    if (readPictureHeader(file, d->width, d->height, &why)) {
+        if (endsWith(file, ".svg")) {
+            rasterSizeOfSvg(float(d->width), float(d->height), d->rasterWidth, d->rasterHeight);
+        } else {
+            d->rasterWidth = d->width;
+            d->rasterHeight = d->height;
+        }
+        return d;
+    }
+    if (!endsWith(file, ".svg")) {
+        logLine("picture file " + file + " cannot be read: " + why);
+        return nullptr;
+    }
+    // No absolute size in the file: SDL2_image's own reading of it is the nominal size. Such a
+    // picture is decoded once here to learn it.
+    std::string text;
+    SDL_Surface* natural = readAll(file, text)
+                               ? IMG_Load_RW(SDL_RWFromConstMem(text.data(), int(text.size())), 1)
+                               : nullptr;
+    if (!natural) {
         logLine("picture file " + file + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
-    return wrap(file, s, s->w, s->h);
+    d->width = std::max(1, natural->w);
+    d->height = std::max(1, natural->h);
+    SDL_FreeSurface(natural);
+    rasterSizeOfSvg(float(d->width), float(d->height), d->rasterWidth, d->rasterHeight);
+    return d;
+}
+
+SurfacePtr decodePicturePixels(const PictureData& pic) {
+    auto fail = [&](const std::string& why) {
+        logLine("picture file " + pic.file + " cannot be decoded: " + why);
+        return SurfacePtr();
+    };
+    if (pic.rasterWidth <= 0 || pic.rasterHeight <= 0 || pic.rasterWidth > kMaxPictureSide ||
+        pic.rasterHeight > kMaxPictureSide)
+        return fail("its size is beyond the limit");
+    SDL_Surface* s = nullptr;
+    if (endsWith(pic.file, ".svg")) {
+        std::string text;
+        if (!readAll(pic.file, text)) return fail("it cannot be read");
+        SDL_RWops* src = SDL_RWFromConstMem(text.data(), int(text.size()));
+        s = IMG_LoadSizedSVG_RW(src, pic.rasterWidth, pic.rasterHeight);  // it leaves it open
+        SDL_RWclose(src);
+    } else {
+        // The header again: the file may have changed since it was measured, and the decoder must
+        // never be handed a size it would try to allocate blindly.
+        int w = 0, h = 0;
+        std::string why;
+        if (!readPictureHeader(pic.file, w, h, &why)) return fail(why);
+        if (w != pic.rasterWidth || h != pic.rasterHeight)
+            return fail("its size changed since it was loaded");
+        s = IMG_Load(pic.file.c_str());
+    }
+    s = toRgba(s);
+    if (!s) return fail(IMG_GetError());
+    return SurfacePtr(s);
 }
 
 void installSdlPictureDecoder() {
-    setPictureDecoder(&decodePictureFile);
-}
-
-SDL_Surface* pictureSurface(const PictureData& data) {
-    return static_cast<SDL_Surface*>(data.pixels.get());
+#ifdef __GLIBC__
+    // Decoded pictures, their levels and frames are large blocks that live a short while: from
+    // their own mappings they go back to the system when freed, instead of leaving the heap at the
+    // high-water mark of everything ever decoded.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+    setPictureDecoder(&measurePictureFile);
 }
 
 }  // namespace engine

@@ -85,7 +85,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // Without a session folder there is no Wayland compositor to reach, and its client library
     // would print a line of its own on the way: try the others only.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR") && !std::getenv("WAYLAND_DISPLAY"))
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR") &&
+        !std::getenv("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM,offscreen,dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     // With no X or Wayland server SDL falls back to video drivers that show nothing; a window
@@ -206,9 +207,13 @@ bool SdlWindow::pumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw_ = true;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        redraw_ = true;
                         syncScreen();
                         SDL_GetWindowSize(window_, &winW, &winH);
                         sx = float(drawableWidth()) / float(winW > 0 ? winW : 1);
@@ -284,8 +289,15 @@ bool SdlWindow::pumpEvents() {
 
 void SdlWindow::present() {
     syncScreen();
-    renderer_->drawFrame(world());
-    SDL_RenderPresent(sdlRenderer_);
+    // A frame like the last one is neither drawn nor shown: on a still screen the app sleeps
+    // through the frame below. A window that was uncovered or resized is drawn in full.
+    if (redraw_) {
+        renderer_->drawFrame(world());
+        SDL_RenderPresent(sdlRenderer_);
+        redraw_ = false;
+    } else if (renderer_->drawFrameIfChanged(world())) {
+        SDL_RenderPresent(sdlRenderer_);
+    }
     // Where vsync does not hold the rate (a virtual display, a driver that ignores it), wait out
     // the frame ourselves rather than spin.
     double frame = 1.0 / (options_.framesPerSecond > 0 ? options_.framesPerSecond : 60);

@@ -11,7 +11,9 @@
 //   - Losing focus or being minimised pauses the app (World::setPaused(true)) and lifts any finger
 //     that was down (cancelled: no click); focus back or restored resumes it.
 //   - present() draws the world with the same Renderer as screenshots and shows it, with vsync, and
-//     waits out the rest of the frame where vsync does not hold the rate (a virtual display).
+//     waits out the rest of the frame where vsync does not hold the rate (a virtual display). A
+//     frame that would look exactly like the one on screen is neither drawn nor shown, so a still
+//     screen costs only the app's update and a sleep; an uncovered or resized window is redrawn.
 // Without a display (no X or Wayland server; only SDL's offscreen or dummy video answers), open()
 // returns null and a one-line reason that suggests --headless.
 //
@@ -75,6 +77,7 @@ class SdlWindow {
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<render::Renderer> renderer_;
     bool paused_ = false;
+    bool redraw_ = true;  // the next present() draws whatever it would skip
     bool mouseDown_ = false;
     unsigned long long lastFrame_ = 0;    // performance counter at the previous frameSeconds()
     unsigned long long lastPresent_ = 0;  // at the previous present()

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -38,6 +42,34 @@ SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A texture whose pixels can be read back (a software target's, for scaled copies): RGBA32, the
+// format of the decoded pictures.
+SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t || SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return upload(r, s);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+std::uint32_t packColor(SDL_Color c) {
+    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
+           c.a;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string textKey(const TextRequest& r) {
@@ -59,9 +91,7 @@ Painter::~Painter() {
 }
 
 void Painter::clearCaches() {
-    for (auto& [key, e] : pictures_)
-        for (SDL_Texture* t : e.levels)
-            if (t) SDL_DestroyTexture(t);
+    for (auto& [key, e] : pictures_) drop(e);
     pictures_.clear();
     for (auto& [key, e] : texts_)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
@@ -70,8 +100,35 @@ void Painter::clearCaches() {
     disc_ = nullptr;
 }
 
-void Painter::beginFrame() {
+void Painter::mixBytes(const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+}
+
+void Painter::beginSignature() {
+    dry_ = true;
+    complete_ = true;
+    signature_ = 14695981039346656037ull;
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    mix(width_);
+    mix(height_);
+}
+
+bool Painter::endSignature(std::uint64_t& signature) {
+    dry_ = false;
+    signature = signature_;
+    return complete_;
+}
+
+void Painter::beginFrame(long long worldFrame) {
     ++frame_;
+    if (worldFrame != worldFrame_) {
+        // What was drawn in the frame before this one; a world that did not step keeps its own.
+        seenBefore_.clear();
+        if (worldFrame == worldFrame_ + 1) seenBefore_.swap(seen_);
+        seen_.clear();
+    }
+    worldFrame_ = worldFrame;
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
     SDL_RenderSetClipRect(r_, nullptr);
@@ -81,16 +138,43 @@ void Painter::endFrame() {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
     if (frame_ % 60 == 0) evict();
+    keepWithinBudget();
+#ifdef __GLIBC__
+    // Decoding leaves large freed blocks inside the heap; hand them back rather than let the
+    // process keep the high-water mark of every picture it ever decoded.
+    if (stats_.pictureUploads > 0) malloc_trim(0);
+#endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
+}
+
+void Painter::drop(PictureEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    textureBytes_ -= e.bytes;
+    e.bytes = 0;
+}
+
+void Painter::keepWithinBudget() {
+    if (textureBytes_ <= kTextureBudget) return;
+    std::vector<std::pair<long long, PictureKey>> byAge;
+    for (auto& [key, e] : pictures_)
+        if (e.used < frame_) byAge.push_back({e.used, key});
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : byAge) {
+        if (textureBytes_ <= kTextureBudget) break;
+        auto it = pictures_.find(key);
+        drop(it->second);
+        pictures_.erase(it);
+    }
 }
 
 void Painter::evict() {
     long long oldest = frame_ - Renderer::kCacheFrames;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.used < oldest) {
-            for (SDL_Texture* t : it->second.levels)
-                if (t) SDL_DestroyTexture(t);
+            drop(it->second);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -107,11 +191,13 @@ void Painter::evict() {
 }
 
 void Painter::clear(Color c) {
+    if (dry_) return mix(1), mix(c);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(r_);
 }
 
 void Painter::fillScreen(Color c) {
+    if (dry_) return mix(2), mix(c);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
@@ -119,6 +205,7 @@ void Painter::fillScreen(Color c) {
 }
 
 void Painter::setClip(const Rect* s) {
+    if (dry_) return mix(3), mix(s ? *s : Rect{});
     if (!s) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
@@ -132,7 +219,13 @@ void Painter::setClip(const Rect* s) {
 
 void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
                    Color tint) {
+    drawQuad(texture, m, l, uv, tint, false, nullptr);
+}
+
+void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                       Color tint, bool opaque, const PictureSource* from) {
     if (tint.a <= 0.0f) return;
+    if (dry_) return mix(4), mix(texture), mix(m), mix(l), mix(uv), mix(tint);
     Vec2 p[4] = {m.apply({l.x, l.y}), m.apply({l.x + l.w, l.y}), m.apply({l.x + l.w, l.y + l.h}),
                  m.apply({l.x, l.y + l.h})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -167,11 +260,44 @@ void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const U
         bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
         bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        // The part of the texture the target reads: the source rectangle within the texture.
+        SDL_Rect whole{0, 0, tw, th}, part{};
+        if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
+            part.w <= 0xffff && part.h <= 0xffff) {
+            // The size the target scales to: it truncates the rectangle's width and height.
+            int w = int(dst.w), h = int(dst.h);
+            bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+            bool whole = part.x == 0 && part.y == 0 && part.w == tw && part.h == th;
+            if (w > 0 && h > 0 && (w != part.w || h != part.h || tinted || !whole) &&
+                w <= kMaxPictureSide && h <= kMaxPictureSide) {
+                PictureKey key{from->picture->serial,
+                               from->level,
+                               w,
+                               h,
+                               packColor(c),
+                               part.x,
+                               part.y,
+                               part.w,
+                               part.h};
+                if (PictureEntry* scaled = scaledEntry(key, *from->entry, c)) {
+                    texture = scaled->texture;
+                    opaque = scaled->opaque;
+                    src = {0, 0, w, h};
+                    dst.w = float(w);
+                    dst.h = float(h);
+                    c = {255, 255, 255, 255};
+                }
+            }
+        }
+        // An opaque picture drawn untinted covers what is under it: a plain copy, no blending.
+        bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return;
     }
     Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
@@ -196,56 +322,128 @@ void Painter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, co
 
 int Painter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
                       const UvRect& uv) const {
-    SDL_Surface* s = pictureSurface(*pic);
-    if (!s) return 0;
+    const int rw = pic->rasterWidth, rh = pic->rasterHeight;
+    if (rw <= 0 || rh <= 0) return 0;
     float screenW = std::hypot(m.a, m.b) * std::fabs(l.w),
           screenH = std::hypot(m.c, m.d) * std::fabs(l.h);
-    float texW = std::fabs(uv.u1 - uv.u0) * float(s->w),
-          texH = std::fabs(uv.v1 - uv.v0) * float(s->h);
+    float texW = std::fabs(uv.u1 - uv.u0) * float(rw), texH = std::fabs(uv.v1 - uv.v0) * float(rh);
     if (screenW < 1 || screenH < 1) return 0;
     float ratio = std::min(texW / screenW, texH / screenH);
     int level = 0;
-    while (ratio >= 2.0f && level < kMaxLevels && (s->w >> (level + 1)) >= 1 &&
-           (s->h >> (level + 1)) >= 1) {
+    while (ratio >= 2.0f && level < kMaxLevels && (rw >> (level + 1)) >= 1 &&
+           (rh >> (level + 1)) >= 1) {
         ratio /= 2;
         ++level;
     }
     return level;
 }
 
-SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
-    if (!pic) return nullptr;
-    SDL_Surface* s = pictureSurface(*pic);
-    if (!s) return nullptr;
-    PictureEntry& e = pictures_[s];
-    if (!e.keep) e.keep = pic->pixels;
+Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
+    if (!pic || pic->serial == 0) return nullptr;
+    PictureEntry& e = pictures_[PictureKey{pic->serial, level, 0, 0}];
     e.used = frame_;
-    if (int(e.levels.size()) <= level) e.levels.resize(level + 1, nullptr);
-    if (!e.levels[level] && !e.failed) {
-        SDL_Surface* cur = s;
-        for (int i = 0; i < level && cur; ++i) {
-            SDL_Surface* next = halved(cur);
-            if (cur != s) SDL_FreeSurface(cur);
-            cur = next;
-        }
-        if (cur) e.levels[level] = upload(r_, cur);
-        if (cur && cur != s) SDL_FreeSurface(cur);
-        e.failed = e.levels[level] == nullptr;
-        ++stats_.pictureUploads;
+    if (e.texture || e.failed) return e.texture ? &e : nullptr;
+    e.failed = true;
+    ++stats_.pictureUploads;
+    SurfacePtr full = decodePicturePixels(*pic);
+    if (!full) return nullptr;
+    SurfacePtr cur = std::move(full);
+    for (int i = 0; i < level && cur; ++i) cur = SurfacePtr(halved(cur.get()));
+    if (!cur) return nullptr;
+    e.opaque = allOpaque(cur.get());
+    e.texture = software_ ? uploadReadable(r_, cur.get()) : upload(r_, cur.get());
+    if (!e.texture) return nullptr;
+    e.failed = false;
+    e.width = cur->w;
+    e.height = cur->h;
+    e.bytes = (long long)cur->w * cur->h * 4;
+    textureBytes_ += e.bytes;
+    return &e;
+}
+
+Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry& source,
+                                            SDL_Color tint) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.used = frame_;
+        return it->second.texture ? &it->second : nullptr;
     }
-    return e.levels[level];
+    // Only a picture drawn so in the world's previous frame too is worth a copy: one that a tween
+    // scales or fades makes none, and neither do screenshots taken frames apart.
+    seen_.insert(key);
+    if (!seenBefore_.count(key)) return nullptr;
+    PictureEntry& e = pictures_[key];
+    e.used = frame_;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(source.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.width, source.height, 32,
+                                                           pitch, SDL_PIXELFORMAT_RGBA32);
+    SurfacePtr to(
+        SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32));
+    bool ok = from && to;
+    SDL_Rect part{key.srcX, key.srcY, key.srcW, key.srcH};
+    if (ok && (key.width != part.w || key.height != part.h)) {
+        ok = SDL_SoftStretchLinear(from, &part, to.get(), nullptr) == 0;
+    } else if (ok) {
+        for (int y = 0; y < to->h; ++y)
+            std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
+                        static_cast<const Uint8*>(pixels) + (part.y + y) * pitch + part.x * 4,
+                        size_t(to->w) * 4);
+    }
+    if (from) SDL_FreeSurface(from);
+    SDL_UnlockTexture(source.texture);
+    if (!ok) return nullptr;
+    // The tint, as the target would apply it: each channel times the tint's, over 255.
+    bool opaque = source.opaque;
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
+        for (int y = 0; y < to->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+            for (int x = 0; x < to->w; ++x, p += 4) {
+                p[0] = Uint8(p[0] * tint.r / 255);
+                p[1] = Uint8(p[1] * tint.g / 255);
+                p[2] = Uint8(p[2] * tint.b / 255);
+                p[3] = Uint8(p[3] * tint.a / 255);
+            }
+        }
+        opaque = opaque && tint.a == 255;
+    }
+    e.texture = upload(r_, to.get());
+    if (!e.texture) return nullptr;
+    e.opaque = opaque;
+    e.width = key.width;
+    e.height = key.height;
+    e.bytes = (long long)key.width * key.height * 4;
+    textureBytes_ += e.bytes;
+    ++stats_.scaledCopies;
+    return &e;
+}
+
+SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
+    PictureEntry* e = levelEntry(pic, level);
+    return e ? e->texture : nullptr;
 }
 
 void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
                       Color tint) {
     if (!pic || tint.a <= 0.0f) return;
-    SDL_Texture* t = pictureTexture(pic, levelFor(pic, m, l, uv));
-    if (t) quad(t, m, l, uv, tint);
+    if (dry_) return mix(5), mix(pic->serial), mix(m), mix(l), mix(uv), mix(tint);
+    int level = levelFor(pic, m, l, uv);
+    PictureEntry* e = levelEntry(pic, level);
+    if (!e) return;
+    PictureSource from{pic, level, e};
+    drawQuad(e->texture, m, l, uv, tint, e->opaque, &from);
 }
 
 void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
                    const std::vector<int>& indices) {
     if (vs.empty() || indices.empty()) return;
+    if (dry_) {
+        mix(6);
+        mix(pic ? pic->serial : 0);
+        mixBytes(vs.data(), vs.size() * sizeof(MeshVertex));
+        mixBytes(indices.data(), indices.size() * sizeof(int));
+        return;
+    }
     SDL_Texture* t = pic ? pictureTexture(pic, 0) : nullptr;
     if (pic && !t) return;
     std::vector<SDL_Vertex> out(vs.size());
@@ -278,6 +476,7 @@ void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
 }
 
 void Painter::disc(const Affine& m, const Rect& l, Color tint) {
+    if (dry_) return mix(7), mix(m), mix(l), mix(tint);
     if (!disc_) {
         constexpr int kSide = 64;
         SDL_Surface* s =
@@ -303,6 +502,15 @@ const TextTexture* Painter::text(const TextRequest& request) {
     if (request.text.empty()) return nullptr;
     std::string key = textKey(request);
     auto it = texts_.find(key);
+    if (dry_) {
+        // A text not rastered yet is a change in itself.
+        if (it == texts_.end()) {
+            complete_ = false;
+            return nullptr;
+        }
+        mixBytes(key.data(), key.size());
+        return it->second.tex.texture ? &it->second.tex : nullptr;
+    }
     if (it == texts_.end()) {
         TextEntry e;
         if (auto s = rasterizeText(request)) {

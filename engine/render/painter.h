@@ -1,16 +1,26 @@
 // The renderer's drawing primitives and caches (internal to engine/render).
 //
 // Everything is drawn as quads or triangle lists in screen space (pixels, origin lower-left, y up);
-// the painter flips y for the target. Picture textures are kept per decoded surface and per
-// reduction level: a picture drawn much smaller than its raster is sampled from a copy halved as
-// often as needed, so small pictures stay smooth (the software renderer samples the nearest texel).
+// the painter flips y for the target. Picture textures are kept per picture and per reduction
+// level: a picture drawn much smaller than its raster is sampled from a copy halved as often as
+// needed, so small pictures stay smooth (the software renderer samples the nearest texel). A
+// picture's pixels are decoded when a level is first needed and let go once it is uploaded; only
+// the levels drawn are held.
+// On a software target, a picture drawn unturned at the same size and tint in two world frames
+// running gets a copy scaled to that size (with the target's own filter, so the same pixels) and
+// tinted, so later frames copy it instead of filtering and tinting it again; an opaque picture
+// drawn untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn
+// frames are dropped, and the least recently used go first once they hold more than
+// kTextureBudget bytes.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -42,7 +52,13 @@ class Painter {
     explicit Painter(SDL_Renderer* target);
     ~Painter();
 
-    void beginFrame();
+    // `worldFrame`: the world's frame count, which tells a picture that stays the same size.
+    void beginFrame(long long worldFrame);
+    // Between these two, nothing is drawn, decoded or rastered: every call only adds what it would
+    // draw to a signature of the frame. False from endSignature when the frame needs something not
+    // made yet (a new text), which always counts as a change.
+    void beginSignature();
+    bool endSignature(std::uint64_t& signature);
     void endFrame();
     FrameStats& stats() { return stats_; }
     void clearCaches();
@@ -74,31 +90,76 @@ class Painter {
 
     // The texture of a picture at a reduction level (0: as decoded), or null without pixels.
     SDL_Texture* pictureTexture(const PictureData* picture, int level = 0);
+    // Bytes of pixels the picture textures hold.
+    long long textureBytes() const { return textureBytes_; }
+
+    static constexpr long long kTextureBudget = 16ll << 20;
 
   private:
+    // A picture's texture: a reduction level (width and height 0), or a copy of a level scaled to
+    // a size on the target.
+    struct PictureKey {
+        std::uint64_t serial = 0;
+        int level = 0, width = 0, height = 0;
+        std::uint32_t tint = 0;  // of a scaled copy: the tint baked into its pixels
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
+        bool operator==(const PictureKey&) const = default;
+    };
+    struct PictureKeyHash {
+        size_t operator()(const PictureKey& k) const {
+            return std::hash<std::uint64_t>()(
+                k.serial * 1000003u + std::uint64_t(k.level) * 7919u +
+                std::uint64_t(k.width) * 131u + std::uint64_t(k.height) * 31u + k.tint +
+                std::uint64_t(k.srcX) * 17u + std::uint64_t(k.srcY) * 13u +
+                std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH));
+        }
+    };
     struct PictureEntry {
-        std::shared_ptr<void> keep;  // holds the surface, so its address cannot be reused meanwhile
-        std::vector<SDL_Surface*> reduced;  // level 1, 2...
-        std::vector<SDL_Texture*> levels;   // level 0, 1, 2...
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // every pixel has full alpha
+        bool failed = false;  // decoding or uploading failed (logged once): not drawn
         long long used = 0;
-        bool failed = false;  // an upload failed (logged once): the picture is not drawn
+        long long bytes = 0;
     };
     struct TextEntry {
         TextTexture tex;
         long long used = 0;
     };
+    struct PictureSource {
+        const PictureData* picture;
+        int level;
+        PictureEntry* entry;
+    };
+    void drawQuad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
+                  Color tint, bool opaque, const PictureSource* from);
     void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
                    int indexCount);
     int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
                  const UvRect& uv) const;
+    PictureEntry* levelEntry(const PictureData* picture, int level);
+    PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source, SDL_Color tint);
+    void drop(PictureEntry& e);
     void evict();
+    void keepWithinBudget();
+
+    void mixBytes(const void* data, size_t size);
+    template <typename T>
+    void mix(const T& v) {
+        mixBytes(&v, sizeof v);
+    }
 
     SDL_Renderer* r_;
+    bool dry_ = false, complete_ = true;
+    std::uint64_t signature_ = 0;
     bool software_ = false;
     int width_ = 0, height_ = 0;
     long long frame_ = 0;
+    long long worldFrame_ = 0;
     FrameStats stats_;
-    std::unordered_map<const void*, PictureEntry> pictures_;
+    std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictures_;
+    long long textureBytes_ = 0;
+    std::unordered_set<PictureKey, PictureKeyHash> seen_, seenBefore_;  // scaled copies asked for
     std::unordered_map<std::string, TextEntry> texts_;
     SDL_Texture* disc_ = nullptr;
 };

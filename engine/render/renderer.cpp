@@ -14,6 +14,8 @@ struct Renderer::Impl {
     explicit Impl(SDL_Renderer* r) : painter(r) {}
     Painter painter;
     FrameStats last;
+    bool drawn = false;  // a frame with a known signature was drawn
+    std::uint64_t signature = 0;
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
@@ -43,9 +45,35 @@ void drawSprite(Painter& p, const SpriteRenderer& s, const Affine& view) {
     p.picture(pic, view * s.object().localToWorld(), local, uv, s.color);
 }
 
+bool Renderer::drawFrameIfChanged(World& world) {
+    Painter& p = impl_->painter;
+    p.beginSignature();
+    paint(world, p);
+    std::uint64_t signature = 0;
+    bool complete = p.endSignature(signature);
+    if (complete && impl_->drawn && signature == impl_->signature) return false;
+    drawFrame(world);
+    if (!complete) {
+        // What was missing was made by drawing: now the signature can be taken.
+        p.beginSignature();
+        paint(world, p);
+        complete = p.endSignature(signature);
+    }
+    impl_->drawn = complete;
+    impl_->signature = signature;
+    return true;
+}
+
 void Renderer::drawFrame(World& world) {
     Painter& p = impl_->painter;
-    p.beginFrame();
+    p.beginFrame(world.time().frameCount());
+    paint(world, p);
+    p.endFrame();
+    impl_->last = p.stats();
+    impl_->drawn = false;
+}
+
+void Renderer::paint(World& world, Painter& p) {
     p.clear({0, 0, 0, 1});
 
     SceneDrawList list;
@@ -75,9 +103,6 @@ void Renderer::drawFrame(World& world) {
                          return a.hierarchy < b.hierarchy;
                      });
     for (const DrawItem& it : list.overlayCanvases) drawItem(p, list, it, Affine{}, nullptr);
-
-    p.endFrame();
-    impl_->last = p.stats();
 }
 
 }  // namespace engine::render

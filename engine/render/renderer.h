@@ -34,10 +34,13 @@ class World;
 
 namespace engine::render {
 
+class Painter;
+
 struct FrameStats {
     int quads = 0;           // textured or plain quads drawn
     int triangles = 0;       // of skeletal meshes and particles included
-    int pictureUploads = 0;  // pictures turned into textures this frame
+    int pictureUploads = 0;  // pictures decoded and turned into textures this frame
+    int scaledCopies = 0;    // pictures scaled once to the size they are drawn at (software)
     int textRasters = 0;     // texts rendered this frame
     int cachedPictures = 0;  // textures held after the frame
     int cachedTexts = 0;
@@ -55,11 +58,16 @@ class Renderer {
 
     // One frame of `world` (the whole target).
     void drawFrame(World& world);
+    // The same, only when it would differ from the frame this drew last with this call: what it
+    // would draw is gathered first (no pixels are touched), and an identical frame is skipped.
+    // True when it drew. A window whose content nothing moves then neither draws nor presents.
+    bool drawFrameIfChanged(World& world);
     const FrameStats& lastFrame() const;
     // Drops every cached texture (after the target's textures were lost, or to free memory).
     void clearCaches();
 
   private:
+    void paint(World& world, Painter& p);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -41,7 +41,9 @@ TEST_F(RenderTest, PicturesKeepTheirNominalSizeAndSvgsAreRasterisedTwiceAsLargeU
         ASSERT_TRUE(p);
         EXPECT_EQ(p.size().x, c.width);
         EXPECT_EQ(p.size().y, c.height);
-        SDL_Surface* s = pictureSurface(*p.data());
+        EXPECT_EQ(p.data()->rasterWidth, c.rasterWidth);
+        EXPECT_EQ(p.data()->rasterHeight, c.rasterHeight);
+        SurfacePtr s = decodePicturePixels(*p.data());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, c.rasterWidth);
         EXPECT_EQ(s->h, c.rasterHeight);
@@ -51,7 +53,7 @@ TEST_F(RenderTest, PicturesKeepTheirNominalSizeAndSvgsAreRasterisedTwiceAsLargeU
     Picture p = loadPicture("plain");
     ASSERT_TRUE(p);
     EXPECT_EQ(p.size(), Vec2(24, 12));
-    EXPECT_EQ(pictureSurface(*p.data())->w, 24) << "PNGs as they are";
+    EXPECT_EQ(decodePicturePixels(*p.data())->w, 24) << "PNGs as they are";
 }
 
 TEST_F(RenderTest, AnUndecodablePictureIsLoggedWithItsFile) {
@@ -66,6 +68,41 @@ TEST_F(RenderTest, AnUndecodablePictureIsLoggedWithItsFile) {
             named |= line.find(std::string(name) + ".") != std::string::npos;
         EXPECT_TRUE(named) << name;
     }
+}
+
+// A header that claims a huge picture is refused before anything is decoded: one log line and an
+// empty picture, with and without the platform's decoder.
+TEST_F(RenderTest, APictureWhoseHeaderClaimsAHugeSizeIsRefusedUndecoded) {
+    auto writePng = [&](const std::string& name, std::uint32_t w, std::uint32_t h) {
+        unsigned char bytes[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = (w >> (24 - 8 * i)) & 0xff;
+            bytes[20 + i] = (h >> (24 - 8 * i)) & 0xff;
+        }
+        bytes[24] = 8;  // bit depth
+        bytes[25] = 6;  // RGBA
+        std::ofstream(content / "pictures" / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<char*>(bytes), sizeof bytes);
+    };
+    writePng("huge", 100000, 100000);
+    writePng("wide", kMaxPictureSide + 1, 1);
+    svg("vast", svgWith(R"(width="100000" height="100000")"));
+    for (bool platform : {true, false}) {
+        setPictureDecoder(platform ? PictureDecoder(&measurePictureFile) : PictureDecoder());
+        for (const char* name : {"huge", "wide"}) {
+            SCOPED_TRACE(std::string(name) + (platform ? " with the decoder" : " without"));
+            clearLogHistory();
+            EXPECT_FALSE(loadPicture(name));
+            ASSERT_EQ(logHistory().size(), 1u);
+            EXPECT_NE(logHistory()[0].find("refused"), std::string::npos) << logHistory()[0];
+        }
+    }
+    // An SVG is rasterised at a capped size, whatever its nominal size says.
+    installSdlPictureDecoder();
+    Picture vast = loadPicture("vast");
+    ASSERT_TRUE(vast);
+    EXPECT_EQ(vast.data()->rasterWidth, kSvgMaxSide);
 }
 
 struct TextRasterTest : ::testing::Test {

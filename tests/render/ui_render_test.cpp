@@ -330,3 +330,62 @@ TEST_F(TextTest, TheMeasurerGivesTheDrawnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that would look like the last one drawn is skipped; any change on screen draws it, and
+// a steady picture drawn at another size gets a copy at that size from its second frame on.
+TEST_F(TextTest, AStillFrameIsSkippedAndAnyChangeIsDrawn) {
+    png("white", Color::white(), 64, 64);
+    camera({0, 0, -10}, 5, Color::white());
+    Canvas* c = canvas("Canvas");
+    Text* t = text(&c->object(), "Hello", {0, 0}, {180, 80});
+    Image* im = image("A", &c->object(), {-80, 0}, {20, 20}, kRed, "white");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(target, nullptr);
+    {
+        render::Renderer renderer(target);
+        world.step(1.0 / 60);
+        EXPECT_TRUE(renderer.drawFrameIfChanged(world)) << "the first frame";
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            bool drawn;
+        };
+        const Step steps[] = {
+            {"nothing changed, the world stepped", [] {}, false},
+            {"an image moved",
+             [&] {
+                 im->object().setAnchoredPosition({-70, 0});
+             },
+             true},
+            {"still again", [] {}, false},
+            {"its colour", [&] { im->color = kBlue; }, true},
+            {"a new text", [&] { t->text = "Bye"; }, true},
+            {"the text as before", [&] { t->text = "Hello"; }, true},
+            {"still", [] {}, false},
+        };
+        for (const Step& s : steps) {
+            s.change();
+            world.step(1.0 / 60);
+            EXPECT_EQ(renderer.drawFrameIfChanged(world), s.drawn) << s.what;
+        }
+        im->object().rect().sizeDelta = {24, 24};
+        int copies[2];
+        for (int& n : copies) {
+            world.step(1.0 / 60);
+            renderer.drawFrame(world);
+            n = renderer.lastFrame().scaledCopies;
+        }
+        EXPECT_EQ(copies[0], 0) << "a size seen once is scaled by the target";
+        EXPECT_EQ(copies[1], 1) << "the 64-pixel picture steady at 24";
+        const Uint8* p = static_cast<Uint8*>(surface->pixels) + 50 * surface->pitch + 30 * 4;
+        EXPECT_LT(p[0], 40);
+        EXPECT_GT(p[2], 200) << "the copy is tinted blue";
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
