@@ -8,13 +8,14 @@ clips speak. Prints the share recognised, the share per category, and each
 miss with what was heard instead. With --per-category each category is also
 scored against only its own names (the choice a train really offers).
 
-A clip is read as it ships: <id>.wav, <id>.opus or <id>.ogg under --audio
-(opusdec / oggdec decode the compressed ones), and converted to 16 kHz
-mono with sox, which is what the model was trained on.
+A clip is read as it ships: <id>.ogg (decoded with oggdec) or <id>.wav
+under --audio, and converted to 16 kHz mono with sox, which is what the
+model was trained on. The recogniser listens as to a stream
+(pocketsphinx_continuous), so it finds the speech in the clip itself.
 
 Run by hand when the voice or its processing changes; the build and CI never
 run it. Needs: apt-get install pocketsphinx pocketsphinx-en-us sox
-(opus-tools or vorbis-tools for compressed clips).
+vorbis-tools.
 
 Usage: intelligibility.py [--audio DIR] [--manifest FILE] [--per-category]
                           [--jobs N] [--min SHARE]
@@ -43,7 +44,7 @@ DICT = os.path.join(MODEL_DIR, "cmudict-en-us.dict")
 
 # The clips that speak one name, and the category each belongs to.
 NAME_CLIP = re.compile(r"^(?:(words|shape|color|fruit|vegetable)/[^/]+/name|(letters)/[A-Z]/word[12])$")
-EXTENSIONS = (".wav", ".opus", ".ogg")
+EXTENSIONS = (".ogg", ".wav")  # the app's order
 
 
 def name_clips(manifest):
@@ -115,46 +116,41 @@ def find_clip(audio, clip_id):
     return None
 
 
-def to_raw16k(src, dst, work):
-    """Any clip the app ships -> headerless 16 kHz mono 16-bit, the recogniser's input."""
+def to_16k(src, dst):
+    """Any clip the app ships -> a 16 kHz mono 16-bit WAV, the recogniser's input."""
     wav = src
-    if src.endswith(".opus"):
-        wav = dst + ".dec.wav"
-        subprocess.run(["opusdec", "--quiet", src, wav], check=True, stderr=subprocess.DEVNULL)
-    elif src.endswith(".ogg"):
+    if src.endswith(".ogg"):
         wav = dst + ".dec.wav"
         subprocess.run(["oggdec", "--quiet", "-o", wav, src], check=True, stderr=subprocess.DEVNULL)
-    subprocess.run(["sox", wav, "-t", "raw", "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer",
-                    "-L", dst], check=True, stderr=subprocess.DEVNULL)
+    subprocess.run(["sox", wav, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", dst],
+                   check=True, stderr=subprocess.DEVNULL)
     if wav != src:
         os.unlink(wav)
 
 
-def recognise(utterances, names, work, tag):
-    """utterances: [(utterance id, raw path)]; returns {utterance id: heard name or ''}."""
+def recognise(wavs, names, work, tag, jobs):
+    """wavs: {key: 16 kHz WAV}; returns {key: the name heard, or what was heard}."""
     grammar = os.path.join(work, tag + ".gram")
     dictionary = os.path.join(work, tag + ".dict")
-    ctl = os.path.join(work, tag + ".ctl")
-    hyp = os.path.join(work, tag + ".hyp")
     write_grammar(names, grammar)
     write_dict(names, dictionary)
-    with open(ctl, "w", encoding="utf-8") as f:
-        for uid, raw in utterances:
-            f.write(os.path.relpath(raw, work)[: -len(".raw")] + "\n")
-    proc = subprocess.run(
-        ["pocketsphinx_batch", "-hmm", HMM, "-dict", dictionary, "-jsgf", grammar, "-adcin", "yes",
-         "-cepdir", work, "-cepext", ".raw", "-ctl", ctl, "-hyp", hyp, "-logfn", os.devnull],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if proc.returncode != 0 or not os.path.exists(hyp):
-        raise SystemExit("intelligibility: pocketsphinx_batch failed: " + proc.stderr.strip()[-400:])
     by_token = {" ".join(tokens(n)): n for n in names}
-    heard = {}
-    with open(hyp, encoding="utf-8") as f:
-        for line in f:
-            m = re.match(r"^(.*?)\s*\((\S+)(?:\s+-?\d+)?\)\s*$", line)
-            if m:
-                heard[os.path.basename(m.group(2))] = by_token.get(m.group(1).strip(), m.group(1).strip())
-    return {uid: heard.get(uid, "") for uid, _ in utterances}
+
+    def one(key):
+        # The recogniser as it listens to a stream: it finds the speech in
+        # the clip itself, so a clip is judged with its own lead-in and tail.
+        proc = subprocess.run(
+            ["pocketsphinx_continuous", "-infile", wavs[key], "-hmm", HMM, "-dict", dictionary,
+             "-jsgf", grammar, "-logfn", os.devnull],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if proc.returncode != 0:
+            raise SystemExit(f"intelligibility: pocketsphinx_continuous failed on {wavs[key]}: "
+                             + proc.stderr.strip()[-300:])
+        said = " ".join(line.strip() for line in proc.stdout.splitlines() if line.strip())
+        return key, by_token.get(said, said)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        return dict(pool.map(one, wavs))
 
 
 def report(title, clips, heard):
@@ -184,7 +180,7 @@ def main():
     ap.add_argument("--min", type=float, help="exit 1 when the share among all names is below this (0-1)")
     args = ap.parse_args()
 
-    for tool in ("pocketsphinx_batch", "sox"):
+    for tool in ("pocketsphinx_continuous", "sox"):
         if not shutil.which(tool):
             print(f"intelligibility: {tool} not found (apt-get install pocketsphinx pocketsphinx-en-us sox)",
                   file=sys.stderr)
@@ -204,26 +200,23 @@ def main():
 
     work = tempfile.mkdtemp(prefix="intelligibility-")
     try:
-        utt = {clip_id: "u%03d" % i for i, (clip_id, _, _) in enumerate(clips)}
-        raw = {clip_id: os.path.join(work, utt[clip_id] + ".raw") for clip_id in utt}
+        wavs = {clip_id: os.path.join(work, "u%03d.wav" % i) for i, (clip_id, _, _) in enumerate(clips)}
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            list(pool.map(lambda c: to_raw16k(paths[c], raw[c], work), utt))
+            list(pool.map(lambda c: to_16k(paths[c], wavs[c]), wavs))
 
         names = sorted({name for _, _, name in clips})
-        heard = recognise([(utt[c], raw[c]) for c in utt], names, work, "all")
-        share = report(f"{len(names)} names, {args.audio}",
-                       clips, {c: heard[utt[c]] for c in utt})
+        share = report(f"{len(names)} names, {args.audio}", clips, recognise(wavs, names, work, "all", args.jobs))
         if args.per_category:
             by_cat = collections.defaultdict(list)
             for c in clips:
-                by_cat[c[1]].append(c)
-            heard_cat = {}
-            for category, group in sorted(by_cat.items()):
-                own = sorted({name for _, _, name in group})
-                h = recognise([(utt[c], raw[c]) for c, _, _ in group], own, work, re.sub(r"\W", "_", category))
-                heard_cat.update({c: h[utt[c]] for c, _, _ in group})
+                by_cat[c[1]].append(c[0])
+            heard = {}
+            for category, ids in sorted(by_cat.items()):
+                own = sorted({name for clip_id, _, name in clips if clip_id in ids})
+                heard.update(recognise({c: wavs[c] for c in ids}, own, work, re.sub(r"\W", "_", category),
+                                       args.jobs))
             print()
-            report("each category among its own names", clips, heard_cat)
+            report("each category among its own names", clips, heard)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if args.min is not None and share < args.min else 0
