@@ -83,7 +83,8 @@ TEST_F(OggFiles, AClipKeepsItsExactLengthAndIsDecodedOnlyWhenItsSamplesAreAskedF
     // The mono tone itself: a 440 Hz sine, sample for sample within the codec's error.
     clearClipCache();
     write("audio/voices/tone.ogg", fixture("tone_mono.ogg"));
-    auto s = loadClip("voices/tone").samples();
+    AudioClip tone = loadClip("voices/tone");
+    auto s = tone.samples();
     double err = 0;
     for (std::size_t i = 1000; i < 10000; ++i)
         err += std::abs(s[i] / 32768.0 - 0.5 * std::sin(2 * M_PI * 440.0 * double(i) / 22050.0));
