@@ -4,16 +4,17 @@
 #   wagon_content_audio(<target> <out-dir> [ALL])
 #
 # adds a custom target <target> that runs
-#   tools/voices/generate.py  content/voices.json -> <out-dir>/voices/<id>.wav
-#   tools/sounds/generate.py  content/sounds.json -> <out-dir>/sfx/<name>.wav
+#   tools/voices/generate.py  content/voices.json -> <out-dir>/voices/<id>.ogg
+#   tools/sounds/generate.py  content/sounds.json -> <out-dir>/sfx/<name>.ogg
 # The app looks a clip up by its clip path ("voices/<id>", "sfx/<name>") under
 # <out-dir>. The target runs again when a manifest or a generator changes; the
 # generators themselves cache per line, so a rerun only makes what changed;
 # the voices' sentence cache stays in the build folder, out of <out-dir>.
 # With ALL the target is part of the default build.
 #
-# Needs python3, sox, and festival with festvox-us-slt-hts (preferred) or
-# espeak-ng. WAGON_VOICE_ENGINE picks the speech engine (auto, festival,
+# Needs python3, sox, oggenc (vorbis-tools; without it the clips are 16-bit
+# WAV, ten times the size), and festival with festvox-us-slt-hts (preferred)
+# or espeak-ng. WAGON_VOICE_ENGINE picks the speech engine (auto, festival,
 # espeak); auto takes festival when it is installed.
 
 set(_WAGON_CONTENT_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." CACHE INTERNAL "")
@@ -34,8 +35,13 @@ function(wagon_content_audio TARGET_NAME OUT_DIR)
   find_program(WAGON_SOX sox)
   find_program(WAGON_FESTIVAL festival)
   find_program(WAGON_ESPEAK espeak-ng)
+  find_program(WAGON_OGGENC oggenc)
   if(NOT WAGON_SOX)
     message(WARNING "wagon_content_audio: sox not found (apt-get install sox); sound effects cannot be made")
+  endif()
+  if(NOT WAGON_OGGENC)
+    message(WARNING "wagon_content_audio: oggenc not found (apt-get install vorbis-tools); "
+                    "the clips are written as WAV, about ten times larger")
   endif()
   if(NOT WAGON_FESTIVAL AND NOT WAGON_ESPEAK)
     message(WARNING "wagon_content_audio: no speech engine found "

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/audio/ogg_vorbis.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -50,15 +51,28 @@ std::int16_t toSample16(const unsigned char* p, int bits, bool isFloat) {
     }
 }
 
-std::shared_ptr<ClipData> readClipFile(const std::string& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "no such file";
+// The clip's file: `base`.ogg, or `base`.wav where there is no .ogg. Empty when neither opens.
+std::string openClipFile(const std::string& base, std::ifstream& in) {
+    for (const char* ext : {".ogg", ".wav"}) {
+        in.open(base + ext, std::ios::binary);
+        if (in) return base + ext;
+        in.clear();
+    }
+    return {};
+}
+
+std::shared_ptr<ClipData> readClipFile(const std::string& base, std::string& file,
+                                       std::string& why) {
+    std::ifstream in;
+    file = openClipFile(base, in);
+    if (file.empty()) {
+        file = base + ".ogg";
+        why = "no such file (nor " + base + ".wav)";
         return nullptr;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    auto data = parseWav(bytes, why);
+    auto data = file.ends_with(".ogg") ? parseOgg(std::move(bytes), why) : parseWav(bytes, why);
     if (data) data->file = file;
     return data;
 }
@@ -68,6 +82,19 @@ std::shared_ptr<ClipData> readClipFile(const std::string& file, std::string& why
 const std::string& AudioClip::path() const {
     static const std::string none;
     return data_ ? data_->path : none;
+}
+
+std::size_t AudioClip::frames() const {
+    if (!data_) return 0;
+    if (data_->encoded) return data_->encoded->frames();
+    return data_->samples.size() / static_cast<std::size_t>(data_->channels);
+}
+
+std::span<const std::int16_t> AudioClip::samples() const {
+    if (!data_) return {};
+    if (data_->encoded)
+        return data_->encoded->samples("\"" + data_->path + "\" (" + data_->file + ")");
+    return data_->samples;
 }
 
 AudioClip AudioClip::fromSamples(std::string path, int sampleRate, int channels,
@@ -160,8 +187,8 @@ AudioClip loadClip(std::string_view path, std::string& why) {
     }
     if (auto it = cache().find(clean); it != cache().end())
         if (auto alive = it->second.lock()) return AudioClip(std::move(alive));
-    std::string file = contentPath("audio/" + clean + ".wav");
-    auto data = readClipFile(file, reason);
+    std::string file;
+    auto data = readClipFile(contentPath("audio/" + clean), file, reason);
     if (!data) {
         why = file + ": " + reason;
         return {};

@@ -1,10 +1,13 @@
-// Sound clips: decoded WAV files that content names by clip path.
+// Sound clips: audio files that content names by clip path.
 //
 // A clip path is "voices/<id>" (the spoken lines) or "sfx/<name>" (the sound effects); it names
-// the file content/audio/<path>.wav, which the content build makes from the voice and sound
-// manifests. A clip is decoded once into 16-bit samples and shared: every AudioClip made from the
-// same path refers to the same samples while any of them is alive (the cache holds them weakly, so
-// a lesson's voices leave memory with the lesson).
+// the file content/audio/<path>.ogg, or content/audio/<path>.wav where there is no .ogg, which the
+// content build makes from the voice and sound manifests. A clip is shared: every AudioClip made
+// from the same path refers to the same samples while any of them is alive (the cache holds them
+// weakly, so a lesson's voices leave memory with the lesson). A WAV file is decoded into 16-bit
+// samples when it is loaded; an Ogg Vorbis file only has its length read then and is decoded the
+// first time its samples are asked for (ogg_vorbis.h), so loading a lesson's records costs little
+// and a headless run decodes nothing. Either way frames() and length() are exact from the start.
 // The reader takes RIFF/WAVE files of PCM at 8, 16, 24 or 32 bits or 32-bit float, plain or
 // WAVE_FORMAT_EXTENSIBLE, mono or stereo, at any rate. A file it cannot use gives an empty clip
 // and one log line naming the path, the file and the reason; nothing a file holds can crash it.
@@ -24,12 +27,15 @@
 
 namespace engine {
 
+class EncodedClip;
+
 struct ClipData {
     std::string path;  // the clip path, e.g. "sfx/Pop"
     std::string file;  // where it was read from; empty for clips made in code
     int sampleRate = 0;
     int channels = 0;                   // 1 or 2
-    std::vector<std::int16_t> samples;  // interleaved, frames() * channels values
+    std::vector<std::int16_t> samples;  // interleaved, frames() * channels values; empty if encoded
+    std::shared_ptr<EncodedClip> encoded;  // a compressed clip, decoded on first use; else null
 };
 
 class AudioClip {
@@ -46,15 +52,11 @@ class AudioClip {
     int sampleRate() const { return data_ ? data_->sampleRate : 0; }
     int channels() const { return data_ ? data_->channels : 0; }
     // Samples per channel.
-    std::size_t frames() const {
-        return data_ ? data_->samples.size() / static_cast<std::size_t>(data_->channels) : 0;
-    }
+    std::size_t frames() const;
     // Seconds, at pitch 1.
     double length() const { return data_ ? double(frames()) / data_->sampleRate : 0.0; }
-    std::span<const std::int16_t> samples() const {
-        return data_ ? std::span<const std::int16_t>(data_->samples)
-                     : std::span<const std::int16_t>();
-    }
+    // Interleaved, frames() * channels() values. A compressed clip is decoded by the first call.
+    std::span<const std::int16_t> samples() const;
     const ClipData* data() const { return data_.get(); }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }
 

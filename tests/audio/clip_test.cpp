@@ -292,8 +292,9 @@ TEST_F(ClipFiles, AnUnreadableClipIsLoggedWithItsPathAndFileAndGivesNoClip) {
     EXPECT_TRUE(logged("sound clip \"sfx/Broken\" cannot be loaded: " +
                        (dir / "audio/sfx/Broken.wav").string() + ": not a RIFF/WAVE file"));
     EXPECT_FALSE(loadClip("sfx/Missing"));
-    EXPECT_TRUE(logged("sound clip \"sfx/Missing\" cannot be loaded: " +
-                       (dir / "audio/sfx/Missing.wav").string() + ": no such file"));
+    EXPECT_TRUE(logged(
+        "sound clip \"sfx/Missing\" cannot be loaded: " + (dir / "audio/sfx/Missing.ogg").string() +
+        ": no such file (nor " + (dir / "audio/sfx/Missing.wav").string() + ")"));
     EXPECT_FALSE(loadClip("../secrets"));
     EXPECT_TRUE(logged("sound clip \"../secrets\" cannot be loaded: the path is refused"));
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Synthesises the UI sounds and music of content/sounds.json to OUT/sfx/<name>.wav.
+"""Synthesises the UI sounds and music of content/sounds.json to OUT/sfx/<name>.ogg.
 
-Output: mono, 16-bit, 22050 Hz PCM WAV. The app finds a sound as the clip
-path "sfx/<name>" under its audio folder.
+Output: mono 22050 Hz Ogg Vorbis (16-bit PCM OUT/sfx/<name>.wav where
+oggenc is not installed, or with --wav). The app finds a sound as the clip
+path "sfx/<name>" under its audio folder; a Vorbis file keeps the exact
+sample count, so a loop stays exactly its length.
 
 Everything is made with sox's "synth" from the recipes in the manifest, so
 the repository holds no recorded audio and every sound can be tuned by a
@@ -51,7 +53,11 @@ import sys
 import tempfile
 import wave
 
-TOOL_VERSION = "sounds-2"
+TOOL_VERSION = "sounds-3"
+# Vorbis quality (oggenc -q): higher than the voices', since music and
+# chimes show codec artefacts sooner than speech, and there are few of them.
+VORBIS_QUALITY = "4"
+CLIP_EXTS = (".ogg", ".wav")
 RATE = 22050
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MANIFEST = os.path.normpath(os.path.join(HERE, "..", "..", "content", "sounds.json"))
@@ -157,7 +163,7 @@ def read_samples(path):
     return s
 
 
-def render(name, recipe, layers, out_path, work):
+def render(name, recipe, layers, out_base, ext, work):
     """Renders every layer with sox, mixes them, levels and (for loops) folds."""
     mix = []
     for j, layer in enumerate(layers):
@@ -192,22 +198,43 @@ def render(name, recipe, layers, out_path, work):
     out = array.array("h", (int(round(v * scale)) for v in mix))
     if sys.byteorder == "big":
         out.byteswap()
-    tmp = out_path + ".tmp"
-    with wave.open(tmp, "wb") as w:
+    wav = out_base + ".pcm.wav"
+    with wave.open(wav, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(out.tobytes())
-    os.replace(tmp, out_path)
+    remove_clip(out_base)
+    if ext == ".wav":
+        os.replace(wav, out_base + ext)
+        return
+    tmp = out_base + ".ogg.tmp"
+    proc = subprocess.run(["oggenc", "-Q", "-q", VORBIS_QUALITY, "-o", tmp, wav],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    os.unlink(wav)
+    if proc.returncode != 0:
+        raise OSError(f"oggenc failed: {proc.stderr.strip()}")
+    os.replace(tmp, out_base + ext)
+
+
+def remove_clip(base):
+    for e in CLIP_EXTS:
+        try:
+            os.unlink(base + e)
+        except OSError:
+            pass
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--out", required=True, help="folder that gets sfx/<name>.wav")
+    ap.add_argument("--out", required=True, help="folder that gets sfx/<name>.ogg")
     ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
-    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8))
+    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
     ap.add_argument("--force", action="store_true")
+    ap.add_argument("--wav", action="store_true", help="write 16-bit WAV instead of Ogg Vorbis")
     args = ap.parse_args()
+    ext = ".wav" if args.wav or not shutil.which("oggenc") else ".ogg"
+    fmt = ext if ext == ".wav" else f"{ext}/q{VORBIS_QUALITY}"
 
     if shutil.which("sox") is None:
         print("sounds: sox is not installed (apt-get install sox)", file=sys.stderr)
@@ -227,16 +254,13 @@ def main():
             old = json.load(f) if not args.force else {}
     except (OSError, ValueError):
         old = {}
-    keys = {name: hashlib.sha256(json.dumps([TOOL_VERSION, sox_version, r], sort_keys=True).encode()).hexdigest()[:24]
+    keys = {name: hashlib.sha256(json.dumps([TOOL_VERSION, sox_version, fmt, r], sort_keys=True).encode()).hexdigest()[:24]
             for name, r, _ in recipes}
     names = {name for name, _, _ in recipes}
     for gone in set(old) - names:
-        try:
-            os.unlink(os.path.join(out_dir, gone + ".wav"))
-        except OSError:
-            pass
+        remove_clip(os.path.join(out_dir, gone))
     todo = [(n, r, l) for n, r, l in recipes
-            if old.get(n) != keys[n] or not os.path.exists(os.path.join(out_dir, n + ".wav"))]
+            if old.get(n) != keys[n] or not os.path.exists(os.path.join(out_dir, n + ext))]
     index = {n: k for n, k in old.items() if n in names and n not in {t[0] for t in todo}}
 
     work = tempfile.mkdtemp(prefix="sounds-")
@@ -245,7 +269,7 @@ def main():
     def one(item):
         name, recipe, layers = item
         try:
-            render(name, recipe, layers, os.path.join(out_dir, name + ".wav"), work)
+            render(name, recipe, layers, os.path.join(out_dir, name), ext, work)
             return name, None
         except (RecipeError, OSError, ValueError, wave.Error) as e:
             return name, str(e)

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Synthesises every line of content/voices.json to OUT/<id>.wav.
+"""Synthesises every line of content/voices.json to OUT/<id>.ogg.
 
-Output: mono, 16-bit, 22050 Hz PCM WAV, leading and trailing silence trimmed.
-The app finds a line as the clip path "voices/<id>" under its audio folder.
+Output: mono 22050 Hz Ogg Vorbis (OUT/<id>.wav, 16-bit PCM, where oggenc is
+not installed or with --wav). Each line starts and ends with the same 50 ms
+of quiet; nothing of its first or last sound is cut. The app finds a line as
+the clip path "voices/<id>" under its audio folder and decodes it when it is
+first played.
 
 Engines, best first:
   festival  Debian's festival with the festvox-us-slt-hts voice: the most
-            natural voice we can ship offline. Spoken a little slower and a
-            little higher than its default so it suits small children.
+            natural voice we can ship offline. Spoken slower and a half tone
+            higher than its default, as one speaks to a small child, with a
+            little more presence so consonants carry on a tablet's speaker.
   espeak    espeak-ng, a female variant at a slow rate. Robotic but always
             there; used when festival or the voice is not installed.
 "--engine auto" (the default) takes festival when it is installed.
@@ -42,7 +46,7 @@ import wave
 
 # Bump when the processing below changes in a way that changes the sound, so
 # every cached line is made again.
-TOOL_VERSION = "voices-5"
+TOOL_VERSION = "voices-7"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MANIFEST = os.path.normpath(os.path.join(HERE, "..", "..", "content", "voices.json"))
@@ -51,22 +55,40 @@ RATE = 22050
 SLT_VOICE = "cmu_us_slt_arctic_hts"
 SLT_DIR = "/usr/share/festival/voices/us/" + SLT_VOICE
 # hts_engine options: -r speaking speed (1 = the voice's own), -fm extra
-# pitch in half tones.
-SLT_SPEED = 0.9
-SLT_PITCH = 1.0
+# pitch in half tones. At 0.75 a short word keeps its consonants (checked
+# with tools/voices/intelligibility.py: faster, the short names such as
+# "egg" and "pig" blur into their neighbours).
+SLT_PARAMS = {"-r": 0.75, "-fm": 1.0}
 ESPEAK_ARGS = ["-v", "en-us+f3", "-s", "135", "-p", "58", "-g", "3"]
 
-# Silence put between sentences. A spelled word ("A. P. P. L. E.") gets the
-# shorter gap between its letters so it keeps a rhythm.
+# Silence between sentences, measured from the end of one sentence's sound to
+# the start of the next. A spelled word ("A. P. P. L. E.") gets the shorter
+# gap between its letters so it keeps a rhythm.
 GAP_LETTERS = 0.20
 GAP_SENTENCES = 0.32
-# Anything quieter than this, relative to the sentence's own peak, at the
-# ends is silence. It has to be low: a final "f", "s" or "t" is a hundred
-# times quieter than the vowel before it, and cutting it turns "goat" into
-# "go". The floor sits well above festival's background hiss.
-TRIM_LEVEL = 0.004
-TRIM_FLOOR = 60
-TRIM_KEEP = 0.015  # seconds of the fade-in/out kept either side
+
+# Every line starts and ends with the same short stretch of quiet, so no line
+# starts abruptly and none keeps the engine's long pauses.
+EDGE = 0.05  # seconds before the first and after the last sound
+FADE = 0.01  # seconds of fade at the very ends, inside EDGE: no click
+PEAK_DB = -3.0  # every line equally loud, with headroom for the mixer
+# sox effects on every line before it is levelled: a gentle lift above
+# 2.5 kHz, where the consonants are; the voice is otherwise a little dull.
+LINE_EFFECTS = ["treble", "+5", "2500"]
+# Vorbis quality (oggenc -q): speech stays clear at a tenth of the WAV's size.
+VORBIS_QUALITY = "2"
+
+# Finding where a sentence's sound starts and ends. Quiet onsets and releases
+# (the /g/ of "goat", its final /t/ after the closure, a trailing "f" or "s")
+# can be a hundred times quieter than the vowel, so the edge is not judged
+# against the peak but against the engine's own background hiss: a window
+# counts as sound when it stands clearly above the quietest stretch of the
+# sentence. The search looks at the whole sentence, so a release that
+# follows a silent closure is still found.
+WINDOW = 0.005  # seconds per envelope window
+NOISE_SPAN = 0.05  # the quietest stretch this long is the background
+NOISE_RATIO = 3.0  # sound is this many times louder than the background
+SOUND_FLOOR = 1e-4  # of full scale: below this nothing is sound, even in digital silence
 
 ID_RE = re.compile(r"^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*$")
 SENTENCE_RE = re.compile(r"(?<=[.!?])\s+")
@@ -154,17 +176,52 @@ def write_wav(path, samples, rate=RATE):
     os.replace(tmp, path)
 
 
-def trim(samples, rate):
-    n = len(samples)
-    level = max(TRIM_FLOOR, int(max((abs(v) for v in samples), default=0) * TRIM_LEVEL))
-    start = 0
-    while start < n and abs(samples[start]) < level:
-        start += 1
-    end = n
-    while end > start and abs(samples[end - 1]) < level:
-        end -= 1
-    keep = int(rate * TRIM_KEEP)
-    return samples[max(0, start - keep):min(n, end + keep)]
+def sound_span(samples, rate):
+    """(first, last + 1) sample of the sound in `samples`, or None for silence."""
+    win = max(1, int(rate * WINDOW))
+    env = [max((abs(v) for v in samples[i:i + win]), default=0) for i in range(0, len(samples), win)]
+    if not env:
+        return None
+    span = max(1, min(len(env), int(NOISE_SPAN / WINDOW)))
+    # The quietest stretch's loudest window: the hiss the engine leaves in its pauses.
+    total = sum(env[:span])
+    quietest = total
+    for i in range(span, len(env)):
+        total += env[i] - env[i - span]
+        quietest = min(quietest, total)
+    noise = quietest / span
+    level = max(noise * NOISE_RATIO, SOUND_FLOOR * 32768)
+    loud = [i for i, e in enumerate(env) if e > level]
+    if not loud:
+        return None
+    return loud[0] * win, min(len(samples), (loud[-1] + 1) * win)
+
+
+def cut_to_sound(samples, rate):
+    """The sentence from EDGE before its first sound to EDGE after its last,
+    in the engine's own signal (padded with silence where the engine left
+    less), so nothing quiet at either end is lost. Empty for silence."""
+    span = sound_span(samples, rate)
+    if span is None:
+        return array.array("h")
+    edge = int(rate * EDGE)
+    start, end = span[0] - edge, span[1] + edge
+    out = array.array("h", bytes(2 * max(0, -start)))
+    out.extend(samples[max(0, start):min(len(samples), end)])
+    out.extend(array.array("h", bytes(2 * max(0, end - len(samples)))))
+    return out
+
+
+def level_and_fade(samples, rate):
+    """Without sox: peak to PEAK_DB and FADE at both ends."""
+    peak = max((abs(v) for v in samples), default=0)
+    gain = (32767 * 10 ** (PEAK_DB / 20) / peak) if peak else 1.0
+    out = array.array("h", (int(round(v * gain)) for v in samples))
+    fade, n = int(rate * FADE), len(out)
+    for i in range(min(fade, n // 2)):
+        out[i] = int(out[i] * i / fade)
+        out[n - 1 - i] = int(out[n - 1 - i] * i / fade)
+    return out
 
 
 # ---------------------------------------------------------------- engines
@@ -174,7 +231,7 @@ class Festival:
     name = "festival"
 
     def __init__(self):
-        self.voice = f"festival/{SLT_VOICE}/r{SLT_SPEED}/fm{SLT_PITCH}"
+        self.voice = f"festival/{SLT_VOICE}/" + "/".join(f"{k[1:]}{v}" for k, v in SLT_PARAMS.items())
 
     @staticmethod
     def available():
@@ -192,7 +249,8 @@ class Festival:
         """items: [(chunk text, wav path)]; returns the paths that were made."""
         script = [
             f"({'voice_' + SLT_VOICE})",
-            f"(set! hts_engine_params (append hts_engine_params (list '(\"-r\" {SLT_SPEED}) '(\"-fm\" {SLT_PITCH}))))",
+            "(set! hts_engine_params (append hts_engine_params (list "
+            + " ".join(f"'(\"{k}\" {v})" for k, v in SLT_PARAMS.items()) + ")))",
             "(define (wagon-say text file)"
             " (let ((u (utt.synth (eval (list 'Utterance 'Text text)))))"
             f" (utt.wave.resample u {RATE}) (utt.save.wave u file 'riff)))",
@@ -273,7 +331,7 @@ def to_rate(samples, rate):
 
 
 def make_chunks(engine, todo, cache_dir, jobs):
-    """todo: {key: text}. Synthesises, trims and caches each chunk; returns failed keys."""
+    """todo: {key: text}. Synthesises, cuts to its sound and caches each chunk; returns failed keys."""
     if not todo:
         return set()
     work = tempfile.mkdtemp(prefix="voices-")
@@ -300,7 +358,7 @@ def make_chunks(engine, todo, cache_dir, jobs):
                     continue
                 try:
                     rate, s = read_wav(path)
-                    write_wav(os.path.join(cache_dir, k + ".wav"), trim(to_rate(s, rate), RATE))
+                    write_wav(os.path.join(cache_dir, k + ".wav"), cut_to_sound(to_rate(s, rate), RATE))
                 except (OSError, ValueError, wave.Error) as e:
                     log(f"bad engine output for {todo[k]!r}: {e}")
                     failed.add(k)
@@ -315,30 +373,62 @@ def make_chunks(engine, todo, cache_dir, jobs):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def assemble(chunk_paths, chunk_texts, out_path, use_sox):
+CLIP_EXTS = (".ogg", ".wav")
+
+
+def remove_clip(base):
+    for ext in CLIP_EXTS:
+        try:
+            os.unlink(base + ext)
+        except OSError:
+            pass
+
+
+def encode_vorbis(wav, ogg):
+    """wav -> ogg at VORBIS_QUALITY; the Ogg stream keeps the exact sample count."""
+    tmp = ogg + ".tmp"
+    proc = subprocess.run(["oggenc", "-Q", "-q", VORBIS_QUALITY, "-o", tmp, wav],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if proc.returncode != 0:
+        raise OSError(f"oggenc failed: {proc.stderr.strip()}")
+    os.replace(tmp, ogg)
+
+
+def assemble(chunk_paths, chunk_texts, out_base, ext, use_sox):
+    """Joins the sentences into the line OUT/<id><ext> (.wav or .ogg)."""
     parts = array.array("h")
     for i, path in enumerate(chunk_paths):
         if i:
             letters = LETTER_CHUNK_RE.match(chunk_texts[i - 1]) and LETTER_CHUNK_RE.match(chunk_texts[i])
-            parts.extend(array.array("h", bytes(2 * int(RATE * (GAP_LETTERS if letters else GAP_SENTENCES)))))
+            # Each sentence brings EDGE of quiet at both ends already.
+            gap = (GAP_LETTERS if letters else GAP_SENTENCES) - 2 * EDGE
+            parts.extend(array.array("h", bytes(2 * max(0, int(RATE * gap)))))
         parts.extend(read_wav(path)[1])
-    os.makedirs(os.path.dirname(out_path), exist_ok=True)
-    if not use_sox:
-        write_wav(out_path, parts)
-        return
-    raw = out_path + ".raw.wav"
-    write_wav(raw, parts)
-    tmp = out_path + ".sox.wav"
-    # silence: cut what is left of the ends; norm: every line equally loud,
-    # with headroom for the mixer; fade: no click at either end.
-    cmd = ["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", tmp,
-           "silence", "1", "0.005", "0.1%", "reverse", "silence", "1", "0.005", "0.1%",
-           "fade", "0.03", "reverse", "fade", "0.01", "norm", "-3"]
-    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    os.unlink(raw)
-    if proc.returncode != 0:
-        raise OSError(f"sox failed: {proc.stderr.strip()}")
-    os.replace(tmp, out_path)
+    os.makedirs(os.path.dirname(out_base), exist_ok=True)
+    levelled = out_base + ".line.wav"
+    try:
+        if use_sox:
+            raw = out_base + ".raw.wav"
+            write_wav(raw, parts)
+            # The sentences are cut to their sound already: sox only shapes and
+            # levels the line and fades the quiet edges, so it cannot touch a
+            # quiet onset or release.
+            cmd = ["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", levelled,
+                   *LINE_EFFECTS, "fade", "t", str(FADE), "-0", str(FADE), "norm", str(PEAK_DB)]
+            proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            os.unlink(raw)
+            if proc.returncode != 0:
+                raise OSError(f"sox failed: {proc.stderr.strip()}")
+        else:
+            write_wav(levelled, level_and_fade(parts, RATE))
+        remove_clip(out_base)
+        if ext == ".ogg":
+            encode_vorbis(levelled, out_base + ext)
+        else:
+            os.replace(levelled, out_base + ext)
+    finally:
+        if os.path.exists(levelled):
+            os.unlink(levelled)
 
 
 def load_index(path):
@@ -359,13 +449,14 @@ def save_index(path, index):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--out", required=True, help="folder for <id>.wav")
+    ap.add_argument("--out", required=True, help="folder for <id>.ogg")
     ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
-    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 8))
+    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
     ap.add_argument("--engine", choices=["auto", "festival", "espeak"], default="auto")
     ap.add_argument("--cache", help="folder for the sentence cache (default OUT/.cache); "
                     "keep it outside OUT when OUT is shipped as it is")
     ap.add_argument("--force", action="store_true", help="ignore the cache")
+    ap.add_argument("--wav", action="store_true", help="write 16-bit WAV instead of Ogg Vorbis")
     args = ap.parse_args()
 
     try:
@@ -375,6 +466,7 @@ def main():
         return 1
     engine = pick_engine(args.engine)
     use_sox = shutil.which("sox") is not None
+    ext = ".wav" if args.wav or not shutil.which("oggenc") else ".ogg"
     started = time.monotonic()
 
     out = os.path.abspath(args.out)
@@ -384,22 +476,21 @@ def main():
     index_path = os.path.join(out, ".index.json")
     old_index = {} if args.force else load_index(index_path)
 
-    line_keys = {lid: sha(TOOL_VERSION, engine.voice, str(use_sox), engine.spoken(text)) for lid, text in lines}
+    fmt = ext if ext == ".wav" else f"{ext}/q{VORBIS_QUALITY}"
+    line_keys = {lid: sha(TOOL_VERSION, engine.voice, str(use_sox), fmt, engine.spoken(text)) for lid, text in lines}
     texts = dict(lines)
     todo = [lid for lid, _ in lines
-            if old_index.get(lid) != line_keys[lid] or not os.path.exists(os.path.join(out, lid + ".wav"))]
+            if old_index.get(lid) != line_keys[lid] or not os.path.exists(os.path.join(out, lid + ext))]
 
     # Lines no longer in the manifest leave no stale clip behind.
     for lid in set(old_index) - set(texts):
-        try:
-            os.unlink(os.path.join(out, lid + ".wav"))
-        except OSError:
-            pass
+        remove_clip(os.path.join(out, lid))
     index = {lid: k for lid, k in old_index.items() if lid in texts and lid not in todo}
     save_index(index_path, index)
 
     log(f"{engine.name} ({engine.voice}), {len(lines)} lines, {len(todo)} to make, {args.jobs} workers"
-        + ("" if use_sox else "; sox not found: no loudness levelling"))
+        + ("" if use_sox else "; sox not found: no loudness levelling")
+        + ("; oggenc not found: writing WAV" if ext == ".wav" and not args.wav else ""))
 
     chunk_key = {}
     need = {}
@@ -417,8 +508,7 @@ def main():
         if any(k in failed_chunks for k in keys):
             return lid, "speech engine failed"
         try:
-            assemble([os.path.join(cache_dir, k + ".wav") for k in keys], cs,
-                     os.path.join(out, lid + ".wav"), use_sox)
+            assemble([os.path.join(cache_dir, k + ".wav") for k in keys], cs, os.path.join(out, lid), ext, use_sox)
         except (OSError, ValueError, wave.Error) as e:
             return lid, str(e)
         return lid, None
