@@ -77,17 +77,18 @@ DIGIT_COLORS = ["#E53935", "#1E88E5", "#43A047", "#8E24AA", "#FB8C00", "#D81B60"
 
 COUNT_FROM = 0.9             # the first thing (or row) arrives
 COUNT_UNTIL = 3.5            # the last one has arrived
-COUNT_STEP_MAX = 0.45        # a few things are not counted too slowly
+COUNT_STEP_MAX = 0.45        # one thing after another, at a child's counting pace at most
+ROW_STEP_MAX = 0.7           # a row of ten takes a little longer to take in
 POP = 0.35                   # one thing (or row) popping in
 NAME_AT = 3.7                # the name card comes in
 NAME_POP = 0.6
 CHEER_AT = 4.35              # the digits hop once when everything is there
 
 
-def step_for(units):
+def step_for(units, longest):
     if units <= 1:
         return 0
-    return min(COUNT_STEP_MAX, (COUNT_UNTIL - COUNT_FROM) / (units - 1))
+    return min(longest, (COUNT_UNTIL - COUNT_FROM) / (units - 1))
 
 
 def split_offset(index, count, cell):
@@ -260,7 +261,7 @@ def number_clip(w, n):
             clip_track(".", "alpha", [key(0, 0), key(0.5, 0, ease="OutQuad"), key(1.3, STAR_ALPHA)]),
         ]}},
     ]
-    step = step_for(n if one_by_one else len(groups))
+    step = step_for(n, COUNT_STEP_MAX) if one_by_one else step_for(len(groups), ROW_STEP_MAX)
     units = ([("./Canvas/Things/Breathe/Row1/Thing" + str(i + 1)) for i in range(n)] if one_by_one
              else [("./Canvas/Things/Breathe/Row" + str(r + 1)) for r in range(len(groups))])
     for i, target in enumerate(units):
