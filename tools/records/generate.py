@@ -7,8 +7,8 @@ records that the lessons find through the resource loader by path ("Words\\APPLE
 by hand, and checked in as data under content/resources/. The records name the voice lines of
 content/voices.json, the pictures of content/pictures/ and the templates written here under
 content/templates/ (explanation clips, spinner figures and labels, letter lesson rows). The word
-lessons' explanation clips are finished animated clips; the letter and number clips are still
-placeholders. The letters' animated forms and the letter table (templates/Letters/) come from
+lessons' explanation clips are finished animated clips; the letter clips are still
+placeholders, and the number clips (templates/Clips/Numbers/) come from tools/number_clips/. The letters' animated forms and the letter table (templates/Letters/) come from
 their own tool and are not touched here.
 
 A later content pass replaces the placeholder templates with finished ones; from then on run this
@@ -60,6 +60,8 @@ COLOR_HEX = {
 LABEL_COLOR = "#3B2F6B"
 
 NUMBERS = list(range(1, 101))
+# Explanation clips made by a tool of their own (tools/number_clips/), not rewritten here.
+OWN_TOOL_CLIPS = ("Numbers",)
 
 # The play-games train: wagon label -> its items, as (record path, ...) built below.
 GAME_WAGONS = ["Shapes", "Fruits", "Vegetables", "Colors", "CapitalAlphabets", "Numbers", "Words"]
@@ -598,7 +600,8 @@ def generate(w):
     for item in items:
         by_group.setdefault(item.group, []).append(item)
         w.resource(item.record_path, spell_data_holder(w, item))
-        w.template(item.clip_template, clip_template(w, item))
+        if item.group not in OWN_TOOL_CLIPS:
+            w.template(item.clip_template, clip_template(w, item))
         w.template(item.figure_template, figure_template(w, item))
         w.template(item.label_template, label_template(item))
 
@@ -675,7 +678,9 @@ def stale_files(w):
         for dirpath, _, files in os.walk(root):
             for f in files:
                 p = os.path.normpath(os.path.join(dirpath, f))
-                if f.endswith(".json") and p not in w.expected:
+                own = any(p.startswith(os.path.join(w.content, "templates", "Clips", g) + os.sep)
+                          for g in OWN_TOOL_CLIPS)
+                if f.endswith(".json") and p not in w.expected and not own:
                     out.append(os.path.relpath(p, w.content))
     return sorted(out)
 
