@@ -8,6 +8,8 @@
 // COND: scene-loaded NAME | scene-active NAME | object SEL | no-object SEL | event NAME |
 //   input-open | text SEL TEXT, and our addition no-event NAME (that analytics event has not been
 //   sent in this run: what a run must not do, such as cancel a drag it completed)
+// Seconds are at most kMaxScriptSeconds (3600) and frame counts at most kMaxScriptFrames
+// (216000); a larger value is a parse error.
 // "#" at the start of a word (outside quotes) starts a comment; blank lines are skipped. Words are
 // separated by blanks; "..." quotes a word or part of one (\" and \\ inside quotes, also \n, \t and
 // \uXXXX as in JSON). `text SEL TEXT` takes the rest of the line as TEXT, `link URL` and
@@ -27,6 +29,11 @@
 //
 // The text element of an object (for `print text SEL` and `text SEL TEXT`) is its own Text
 // component, else the first one on an active object below it (a button's label).
+//
+// `screenshot FILE` writes the PNG (FILE relative to the working folder) only into a folder that
+// exists, and only over a regular file; it never makes folders. A screenshot that cannot be
+// written whole (a missing folder, a full disk, /dev/full) fails the script with the reason, and
+// no truncated file is left.
 //
 // Running: frames are 1 / fps seconds of unscaled time. Touches go through the UI event system as
 // pointer 0 at the centre of the object's screen rectangle (engine::ui::screenRect); a touch whose

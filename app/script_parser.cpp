@@ -206,6 +206,9 @@ struct LineParser {
         auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), out);
         if (ec != std::errc() || end != raw.data() + raw.size() || !std::isfinite(out) || out < 0)
             return fail(std::string(what) + " needs a number of seconds, not " + jsonText(raw));
+        if (out > kMaxScriptSeconds)
+            return fail(std::string(what) + " takes at most " +
+                        std::to_string(int(kMaxScriptSeconds)) + " seconds, not " + jsonText(raw));
         return true;
     }
     bool count(std::string_view raw, const char* what, int minimum, int& out) {
@@ -213,6 +216,9 @@ struct LineParser {
         if (!allDigits(raw) || ec != std::errc() || end != raw.data() + raw.size() || out < minimum)
             return fail(std::string(what) + " needs a whole number of " +
                         (minimum > 0 ? "at least 1" : "frames") + ", not " + jsonText(raw));
+        if (out > kMaxScriptFrames)
+            return fail(std::string(what) + " takes at most " + std::to_string(kMaxScriptFrames) +
+                        " frames, not " + jsonText(raw));
         return true;
     }
     bool pixels(std::string_view raw, float& out) {

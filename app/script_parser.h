@@ -85,4 +85,10 @@ std::optional<Script> parseScript(std::string_view text, ScriptError* error = nu
 inline constexpr double kDefaultUntilTimeout = 30;
 inline constexpr int kDefaultMoveFrames = 20;
 
+// The largest values a script may give. A run covers minutes of app time; a value beyond these is
+// a mistake (`wait 1e300` would run until killed), so it is a parse error naming the bound.
+inline constexpr double kMaxScriptSeconds = 3600;  // wait S, until ... timeout S: an hour
+inline constexpr int kMaxScriptFrames =
+    216000;  // frames N, drag and swipe [frames N]: an hour at 60 fps
+
 }  // namespace app
