@@ -291,11 +291,14 @@ void ScriptRunner::execute(const Command& c) {
             notificationSink().pushReceived(message);
             break;
         }
-        case K::Screenshot:
-            if (!engine::render::saveScreenshot(c.argument))
-                throw Failure{"screenshot " + c.argument +
-                              " could not be written (the log says why)"};
+        case K::Screenshot: {
+            // Only into a folder that exists: a script never makes folders on the machine.
+            std::string why;
+            if (!engine::render::saveScreenshot(c.argument, &why,
+                                                engine::render::ScreenshotFolder::MustExist))
+                throw Failure{"screenshot " + c.argument + " could not be written: " + why};
             break;
+        }
         case K::PrintTree:
             printTree(c);
             break;
