@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng festival festvox-us-slt-hts sox
-  fonts-sil-andika fonts-noto-color-emoji xvfb xauth
+  fonts-sil-andika fonts-noto-color-emoji xvfb xauth strace
 )
 
 missing=()
