@@ -35,9 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
+    // One world for the whole run: the templates the inputs name are read once and stay cached,
+    // as in the app; every object an input builds goes with its scene at the end of the run.
+    static engine::World* world = [] {
+        auto* w = new engine::World();
+        engine::assets::useContentScenes(*w);
+        return w;
+    }();
+    (void)world;
     {
-        engine::World world;
-        engine::assets::useContentScenes(world);
         engine::Scene scene("Fuzz");
         const auto file = fuzz::scratch() / "scene.json";
         fuzz::writeFile(file, data, size);
