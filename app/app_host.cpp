@@ -84,12 +84,12 @@ bool makeTemporaryFolder(std::filesystem::path& out, std::string* error) {
 }
 
 // What stands in for the first or the home scene when its file cannot be built: one line of text
-// on an otherwise empty screen, so the app says what is wrong rather than showing nothing.
+// (white on the empty black screen), so the app says what is wrong rather than showing nothing.
 bool buildProblemScene(const std::string& name, engine::Scene& scene) {
     const std::string message = "The " + name + " screen could not be opened.";
     engine::logLine("scene " + name + ": showing a message instead: the scene file cannot be used");
     engine::Json text = {{"type", "Text"}, {"text", message},    {"font", "andika"},
-                         {"fontSize", 64}, {"color", "#3B2F6B"}, {"raycastTarget", false}};
+                         {"fontSize", 64}, {"color", "#FFFFFF"}, {"raycastTarget", false}};
     engine::Json j = {
         {"name", "LoadProblem"},
         {"rect", engine::Json::object()},
