@@ -1,5 +1,6 @@
 #include "engine/assets/picture.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,14 @@ PictureDecoder& decoder() {
 std::map<std::string, std::shared_ptr<const PictureData>, std::less<>>& cache() {
     static std::map<std::string, std::shared_ptr<const PictureData>, std::less<>> c;
     return c;
+}
+
+// A size attribute as whole pixels: "..." or "1e99" is no size (0), never an exception.
+int sizeAttribute(const std::string& text) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0) || v > 1e6f) return 0;
+    return static_cast<int>(v);
 }
 
 // Without a decoder (a test without the platform), the size still comes from the file.
@@ -42,11 +51,11 @@ std::shared_ptr<PictureData> headerOnly(const std::string& file) {
     static const std::regex viewBox(R"(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))");
     static const std::regex width(R"(<svg[^>]*\swidth\s*=\s*"([\d.]+))");
     static const std::regex height(R"(<svg[^>]*\sheight\s*=\s*"([\d.]+))");
-    if (std::regex_search(text, m, width)) d->width = static_cast<int>(std::stof(m[1]));
-    if (std::regex_search(text, m, height)) d->height = static_cast<int>(std::stof(m[1]));
+    if (std::regex_search(text, m, width)) d->width = sizeAttribute(m[1]);
+    if (std::regex_search(text, m, height)) d->height = sizeAttribute(m[1]);
     if ((d->width == 0 || d->height == 0) && std::regex_search(text, m, viewBox)) {
-        d->width = static_cast<int>(std::stof(m[1]));
-        d->height = static_cast<int>(std::stof(m[2]));
+        d->width = sizeAttribute(m[1]);
+        d->height = sizeAttribute(m[2]);
     }
     return d;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/file_context.h"
+#include "engine/assets/picture.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/template.h"
@@ -295,6 +296,31 @@ TEST_F(AssetsTest, NestingBeyondTheLimitIsCutWithOneErrorAndTheRestLoads) {
     load("Fits");
     EXPECT_TRUE(logHistory().empty()) << logHistory().front();
     EXPECT_TRUE(world.find("Top"));
+}
+
+TEST_F(AssetsTest, PictureSizesFromTheFileHeaderNeverThrow) {
+    // Without a decoder the size comes from the SVG's attributes; a number that is no number
+    // ("...", found by fuzzing) once threw out of the loader.
+    struct Case {
+        const char* svg;
+        int width, height;
+    };
+    const Case cases[] = {
+        {R"(<svg width="40" height="30.5">)", 40, 30},
+        {R"(<svg viewBox="0 0 64 48">)", 64, 48},
+        {R"(<svg width="..." height="...">)", 0, 0},
+        {R"(<svg width="1e99" height="." viewBox="0 0 ... 5">)", 0, 5},
+        {R"(<svg viewBox="0 0 99999999999999999999 .">)", 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        const std::string name = "fuzzed/p" + std::to_string(n++);
+        write("pictures/" + name + ".svg", c.svg);
+        Picture p = loadPicture(name);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p.size(), Vec2(float(c.width), float(c.height)));
+    }
 }
 
 }  // namespace
