@@ -52,7 +52,7 @@ run_one() {
   local code=$?
   local cov speed
   cov="$(grep -oE 'cov: [0-9]+' "$log" | tail -1)"
-  speed="$(grep -oE 'stat::average_exec_per_sec: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$')"
+  speed="$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$')"
   local stats="${cov:-cov: ?}, ${speed:-?} exec/s"
   if [ $code -eq 0 ]; then
     echo "$name: $runs runs, no crash ($stats)"
