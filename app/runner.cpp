@@ -1,5 +1,8 @@
 #include "app/runner.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -14,6 +17,20 @@
 
 namespace app {
 namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void noteStop(int sig) {
+    gStopSignal = sig;
+}
+
+// Ctrl-C, a service manager's stop, a closed terminal: noted, acted on between frames.
+void installStopHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = noteStop;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
 
 void writeErrorLine(const std::string& line) {
     std::fflush(stdout);  // the trace so far comes before the failure in a merged log
@@ -84,6 +101,10 @@ int runWindowed(const Options& options) {
 
 }  // namespace
 
+int stopSignal() {
+    return gStopSignal;
+}
+
 int runHeadless(const Options& options, const std::string& scriptText,
                 const std::string& scriptName, const HeadlessOutput& output) {
     auto error = [&](const std::string& line) {
@@ -146,9 +167,15 @@ int runMain(int argc, char** argv) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOLBF, sizeof buffer);
     HeadlessOutput output{writeLinesTo(stdout), writeErrorLine};
+    installStopHandlers();
     int code = runHeadless(options, text,
                            *options.script == "-" ? "standard input" : *options.script, output);
     std::fflush(stdout);
+    if (const int sig = stopSignal()) {
+        // Cleaned up: now end as the signal would have ended the process.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
     return code;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/app_host.h"
 #include "app/launch_options.h"
+#include "app/runner.h"
 #include "app/trace.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -109,6 +110,7 @@ RunOutcome ScriptRunner::run(const Script& script) {
 }
 
 void ScriptRunner::frame() {
+    if (const int sig = stopSignal()) throw Failure{"stopped by signal " + std::to_string(sig)};
     host_.step();
 }
 
