@@ -6,7 +6,10 @@ app="$1" content="$2"
 command -v strace >/dev/null 2>&1 || { echo "strace is not installed: skipped"; exit 77; }
 work="$(mktemp -d)" || exit 1
 trap 'rm -rf "$work"' EXIT
-# Screenshots of the demo land in its working folder.
+# Screenshots of the demo land in its working folder. The leak checker of a sanitized build cannot
+# run under ptrace; leaks are the other tests' business.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
 (cd "$work" && strace -f -qq -e trace=socket,connect -o "$work/calls" \
   "$app" --headless --script "$content/demo.wws" --content "$content" >"$work/trace") || {
   echo "the demo failed"; exit 1; }
