@@ -53,7 +53,9 @@ run_one() {
   local cov speed
   cov="$(grep -oE 'cov: [0-9]+' "$log" | tail -1)"
   speed="$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$')"
-  local stats="${cov:-cov: ?}, ${speed:-?} exec/s"
+  # libFuzzer rounds its rate down to whole seconds: a run under one second reads 0.
+  [ "${speed:-0}" = "0" ] && speed="all in under a second, so no"
+  local stats="${cov:-cov: ?}, ${speed} exec/s"
   if [ $code -eq 0 ]; then
     echo "$name: $runs runs, no crash ($stats)"
   else
