@@ -6,12 +6,19 @@
 //   2. the screen: --screen and --dpi (engine::Screen);
 //   3. the data folder: --data-dir; headless without it a fresh temporary folder made for this run
 //      and removed with the host (so runs never see each other by accident); in a window without
-//      it the user's data folder ($XDG_DATA_HOME/wagonwise or ~/.local/share/wagonwise);
-//   4. the platform services: the settings store in the data folder, the calendar fixed by --today
+//      it the user's data folder ($XDG_DATA_HOME/wagonwise or ~/.local/share/wagonwise).
+//      Temporary folders live in TMPDIR/wagonwise-runs/, named after the run's process id: a run
+//      that was killed cannot remove its own, so each new one removes those whose process is gone;
+//   4. the claim on the data folder (engine::DataFolderLock): a second app on a folder another app
+//      is using runs with a read-only settings store (it sees the owner's settings, and keeps its
+//      own changes for this run only) and says so in the log;
+//   5. the platform services: the settings store in the data folder, the calendar fixed by --today
 //      (else the device's date), random numbers seeded by --seed, a headless device with the
 //      screen, dpi, platform, offline switch and seed;
-//   5. the launch options (launch_options.h) for the app's code to read;
-//   6. the world, which builds scenes from content/scenes/NAME.json.
+//   6. the launch options (launch_options.h) for the app's code to read;
+//   7. the world, which builds scenes from content/scenes/NAME.json. When the first scene or the
+//      home scene cannot be built at all (its file missing, not JSON, refused), a plain scene
+//      saying so takes its place, so the screen tells what went wrong instead of staying blank.
 // start() then requests the first scene, "SplashScreen", in single mode; it is built at the start
 // of the next frame. Frames are stepped with world.step(1 / fps).
 //
@@ -27,6 +34,7 @@
 
 #include "app/options.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_folder_lock.h"
 
 namespace app {
 
@@ -53,6 +61,8 @@ class AppHost {
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     bool dataDirIsTemporary() const { return temporary_; }
+    // False when another app holds the data folder: this run's settings are then read-only.
+    bool ownsDataDir() const { return lock_ && lock_->held(); }
 
     // The content folder of the source tree.
     static std::filesystem::path defaultContentDir();
@@ -64,6 +74,7 @@ class AppHost {
     std::filesystem::path dataDir_;
     std::filesystem::path contentDir_;
     bool temporary_ = false;
+    std::unique_ptr<engine::DataFolderLock> lock_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -1,13 +1,15 @@
 #include "app/runner.h"
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "app/app_host.h"
 #include "app/script.h"
+#include "engine/assets/file_context.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_audio.h"
@@ -16,24 +18,47 @@
 namespace app {
 namespace {
 
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void noteStop(int sig) {
+    gStopSignal = sig;
+}
+
+// Ctrl-C, a service manager's stop, a closed terminal: noted, acted on between frames.
+void installStopHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = noteStop;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
 void writeErrorLine(const std::string& line) {
     std::fflush(stdout);  // the trace so far comes before the failure in a merged log
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// A script is a regular file (a folder, a FIFO or a device is refused at once, not read or waited
+// on) or standard input, of at most assets::fileLimit::kScript bytes either way.
 bool readScript(const std::string& name, std::string& text, std::string& error) {
+    constexpr std::size_t limit = engine::assets::fileLimit::kScript;
     if (name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        text.clear();
+        char buf[16384];
+        while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+            text.append(buf, static_cast<std::size_t>(std::cin.gcount()));
+            if (text.size() > limit) {
+                error = "the script on standard input is larger than " +
+                        std::to_string(limit >> 20) + " MB";
+                return false;
+            }
+        }
         return true;
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + name;
+    std::string why;
+    if (engine::assets::readRegularFile(name, limit, text, &why) != engine::assets::FileRead::Ok) {
+        error = "cannot read the script " + name + ": it " + why;
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
     return true;
 }
 
@@ -75,6 +100,10 @@ int runWindowed(const Options& options) {
 }
 
 }  // namespace
+
+int stopSignal() {
+    return gStopSignal;
+}
 
 int runHeadless(const Options& options, const std::string& scriptText,
                 const std::string& scriptName, const HeadlessOutput& output) {
@@ -131,14 +160,22 @@ int runMain(int argc, char** argv) {
         writeErrorLine(error);
         return 2;
     }
-    // Standard output is the trace and nothing else.
+    // Standard output is the trace and nothing else. Line-buffered: each line is out as soon as it
+    // is whole, so a run that dies (a fatal signal, a kill) still leaves the trace up to its last
+    // line, at the cost of one write a line, which the headless speed allows.
     engine::setLogQuiet(true);
     static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    std::setvbuf(stdout, buffer, _IOLBF, sizeof buffer);
     HeadlessOutput output{writeLinesTo(stdout), writeErrorLine};
+    installStopHandlers();
     int code = runHeadless(options, text,
                            *options.script == "-" ? "standard input" : *options.script, output);
     std::fflush(stdout);
+    if (const int sig = stopSignal()) {
+        // Cleaned up: now end as the signal would have ended the process.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
     return code;
 }
 

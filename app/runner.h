@@ -5,6 +5,11 @@
 // bad command line or script, a missing content folder, or no display for the window, with one line
 // saying why (and, for the window, that --headless works without one).
 //
+// A headless run stopped by SIGINT, SIGTERM or SIGHUP stops between frames: the script fails
+// ("stopped by signal N"), the host is torn down (so a temporary data folder goes), and the process
+// then ends by that signal as it would have. A run killed outright (SIGKILL, a crash) cannot clean
+// up: the next headless run sweeps its folder (app_host.h).
+//
 // A headless run prints only the trace on standard output (the engine log goes into the trace as
 // `log "..."` lines), so two runs can be compared line for line.
 // Meets: app/main.cpp (calls runMain), options.h, app_host.h, trace.h, script.h, and the SDL window
@@ -31,5 +36,9 @@ struct HeadlessOutput {
 // the exit code. What runMain does once it has read the script; tests call it in-process.
 int runHeadless(const Options& options, const std::string& scriptText,
                 const std::string& scriptName, const HeadlessOutput& output);
+
+// The stop signal received since the handlers were installed (0: none). The script runner asks
+// it before every frame.
+int stopSignal();
 
 }  // namespace app

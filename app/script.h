@@ -1,4 +1,5 @@
-// Automation scripts: parsing them, finding objects by selector, and running them against a host.
+// Automation scripts: parsing them (script_parser.h), finding objects by selector and running them
+// against a host (script_runner.h).
 //
 // A script is one command a line (the list is the runner's outside contract, kept word for word):
 //   wait S | frames N | until COND [timeout S] | expect COND | tap SEL | press SEL | release |
@@ -7,6 +8,8 @@
 // COND: scene-loaded NAME | scene-active NAME | object SEL | no-object SEL | event NAME |
 //   input-open | text SEL TEXT, and our addition no-event NAME (that analytics event has not been
 //   sent in this run: what a run must not do, such as cancel a drag it completed)
+// Seconds are at most kMaxScriptSeconds (3600) and frame counts at most kMaxScriptFrames
+// (216000); a larger value is a parse error.
 // "#" at the start of a word (outside quotes) starts a comment; blank lines are skipped. Words are
 // separated by blanks; "..." quotes a word or part of one (\" and \\ inside quotes, also \n, \t and
 // \uXXXX as in JSON). `text SEL TEXT` takes the rest of the line as TEXT, `link URL` and
@@ -26,6 +29,11 @@
 //
 // The text element of an object (for `print text SEL` and `text SEL TEXT`) is its own Text
 // component, else the first one on an active object below it (a button's label).
+//
+// `screenshot FILE` writes the PNG (FILE relative to the working folder) only into a folder that
+// exists, and only over a regular file; it never makes folders. A screenshot that cannot be
+// written whole (a missing folder, a full disk, /dev/full) fails the script with the reason, and
+// no truncated file is left.
 //
 // Running: frames are 1 / fps seconds of unscaled time. Touches go through the UI event system as
 // pointer 0 at the centre of the object's screen rectangle (engine::ui::screenRect); a touch whose
@@ -58,130 +66,5 @@
 // the UI event system and screen rectangles, the screenshot writer, the notification sink.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/ui/input.h"
-
-namespace app {
-
-class AppHost;
-class Trace;
-
-struct Selector {
-    enum class Kind { Path, Text, Tag };
-    enum class Pick { First, Index, Left };
-
-    std::string source;  // as written, for messages
-    std::optional<std::string> scene;
-    Kind kind = Kind::Path;
-    std::vector<std::string> path;  // Kind::Path: names, outermost first
-    std::string value;              // Kind::Text and Kind::Tag
-    Pick pick = Pick::First;
-    int index = 0;  // Pick::Index and Pick::Left
-};
-
-// A selector as written in a script; nothing and `error` on a malformed one.
-std::optional<Selector> parseSelector(std::string_view text, std::string* error = nullptr);
-
-// Every active object the selector matches, ignoring its @ part, in hierarchy order.
-std::vector<engine::Object*> matchAll(const Selector& sel, const engine::World& world);
-// The object the selector picks (its @ part applied; the first match without one), or null.
-engine::Object* matchOne(const Selector& sel, const engine::World& world);
-
-// The text element of an object (see above), or null.
-const std::string* textElementOf(const engine::Object& object);
-
-struct Condition {
-    enum class Kind { SceneLoaded, SceneActive, Object, NoObject, Event, NoEvent, InputOpen, Text };
-    Kind kind = Kind::InputOpen;
-    std::string source;  // as written
-    std::string name;    // scene or event name
-    Selector selector;   // Object, NoObject, Text
-    std::string text;    // Text
-};
-
-struct Command {
-    enum class Kind {
-        Wait,
-        Frames,
-        Until,
-        Expect,
-        Tap,
-        Press,
-        Release,
-        Drag,
-        Swipe,
-        Key,
-        Link,
-        Push,
-        Screenshot,
-        PrintTree,
-        PrintText
-    };
-    Kind kind = Kind::Wait;
-    int line = 0;        // 1-based line in the script
-    std::string source;  // the line as written, without its comment
-    double seconds = 0;  // Wait; Until: the timeout
-    int frames = 0;      // Frames; Drag and Swipe: the moving frames
-    Condition condition;
-    std::optional<Selector> target;  // Tap, Press, Drag, Swipe, PrintTree (optional), PrintText
-    std::optional<Selector> to;      // Drag
-    engine::Vec2 by;                 // Swipe
-    engine::Key key = engine::Key::None;
-    std::string argument;  // Link: URL; Push: JSON; Screenshot: file
-};
-
-struct Script {
-    std::vector<Command> commands;
-};
-
-struct ScriptError {
-    int line = 0;  // 0: not about one line
-    std::string message;
-};
-
-// A whole script; nothing and `error` at the first bad line.
-std::optional<Script> parseScript(std::string_view text, ScriptError* error = nullptr);
-
-// The defaults of the contract.
-inline constexpr double kDefaultUntilTimeout = 30;
-inline constexpr int kDefaultMoveFrames = 20;
-
-struct RunOutcome {
-    int exitCode = 0;  // 0 ran to the end, 1 a command failed
-    int line = 0;      // the failing command's line
-    std::string reason;
-};
-
-// Runs a parsed script against a started host; the trace must be listening.
-class ScriptRunner {
-  public:
-    ScriptRunner(AppHost& host, Trace& trace);
-    RunOutcome run(const Script& script);
-
-    // Whether a condition holds now, and (when it does not) why, for the failure message.
-    bool holds(const Condition& condition, std::string* whyNot = nullptr) const;
-
-  private:
-    struct Failure {
-        std::string reason;
-    };
-    void execute(const Command& c);
-    void frame();
-    engine::Object& pick(const Selector& sel, const char* forWhat) const;
-    engine::Vec2 touchPoint(const Selector& sel, const char* forWhat) const;
-    void requireFingerUp(const char* what) const;
-    void printTree(const Command& c);
-
-    AppHost& host_;
-    Trace& trace_;
-    bool fingerDown_ = false;
-    engine::Vec2 finger_;
-};
-
-}  // namespace app
+#include "app/script_parser.h"
+#include "app/script_runner.h"

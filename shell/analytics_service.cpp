@@ -1,9 +1,15 @@
 #include "shell/analytics_service.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/assets/file_context.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -58,19 +64,88 @@ void LocalAnalytics::logScreenView(const std::string& screenName, const std::str
     append(jsonLine(j));
 }
 
+namespace {
+
+// Appends one line in a single write (opened for reading too, to look at the last byte), so lines
+// of two apps on one folder never interleave. A log whose last line was cut short (a run killed
+// mid-write, a full disk) does not end in a newline: this line then starts on a fresh one, so only
+// the torn line is lost.
+std::string appendLine(const std::filesystem::path& file, const std::string& line) {
+    int fd =
+        ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "it is not a regular file";
+    }
+    std::string text;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') text = "\n";
+    text += line;
+    text += '\n';
+    std::string problem;
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            problem = std::strerror(errno);
+            break;
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    return problem;
+}
+
+}  // namespace
+
 void LocalAnalytics::append(const std::string& line) {
     std::filesystem::path file = logFile();
     if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    out.flush();
-    bool failed = !out;
+    const std::string problem = appendLine(file, line);
+    const bool failed = !problem.empty();
     // One line for a failure, not one per event: a full disk should not flood the log.
     if (failed && !lastWriteFailed_)
-        engine::logLine("analytics: cannot write the event log " + file.string());
+        engine::logLine("analytics: cannot write the event log " + file.string() + " (" + problem +
+                        ")");
     lastWriteFailed_ = failed;
+}
+
+std::vector<nlohmann::json> LocalAnalytics::readLog(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> events;
+    std::string text, why;
+    switch (engine::assets::readRegularFile(file.string(), engine::assets::fileLimit::kEventLog,
+                                            text, &why)) {
+        case engine::assets::FileRead::Ok:
+            break;
+        case engine::assets::FileRead::Missing:
+            return events;
+        default:
+            engine::logLine("analytics: the event log " + file.string() + " " + why + "; not read");
+            return events;
+    }
+    size_t lineNo = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        const bool whole = end != std::string::npos;
+        if (!whole) end = text.size();
+        ++lineNo;
+        std::string_view line(text.data() + at, end - at);
+        at = whole ? end + 1 : end;
+        if (line.empty()) continue;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            engine::logLine("analytics: " + file.string() + " line " + std::to_string(lineNo) +
+                            " is not a whole event (" +
+                            (whole ? "not a JSON object" : "cut short") + "); skipped");
+            continue;
+        }
+        events.push_back(std::move(j));
+    }
+    return events;
 }
 
 AnalyticsService& analyticsService() {

@@ -7,9 +7,11 @@
 // The default service is LocalAnalytics: nothing leaves the device, which is the safe default for
 // an app made for small children. It appends each event and screen view as one JSON line to the
 // on-device event log, `events.jsonl` in the app's data folder (engine::platform().dataFolder()),
-// and keeps nothing on disk when the data folder is empty. While collection is off it records
-// nothing; collection is on from the start, as analytics clients usually are, and the services'
-// ready notice switches it on again.
+// and keeps nothing on disk when the data folder is empty. Each line goes out in one append; a log
+// whose last line was cut short gets the next line on a fresh one, and the reader (readLog) skips
+// a torn line with a log line, so one bad line never costs the ones after it. While collection is
+// off it records nothing; collection is on from the start, as analytics clients usually are, and
+// the services' ready notice switches it on again.
 //
 // A build that has a provider installs it with installAnalyticsService(); otherwise each World gets
 // its own LocalAnalytics (so runs and tests never share a user id or a collection switch).
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +53,9 @@ class LocalAnalytics : public AnalyticsService {
     bool collecting() const { return collecting_; }
     // The event log of the installed data folder; empty when there is no data folder.
     static std::filesystem::path logFile();
+    // The events of an event log, oldest first; a line that is not a whole JSON object is
+    // skipped and logged. Nothing when the file does not exist or is refused (logged).
+    static std::vector<nlohmann::json> readLog(const std::filesystem::path& file);
 
   private:
     void append(const std::string& line);

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/assets/file_context.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 
@@ -133,15 +134,20 @@ bool readPictureHeader(const std::string& file, int& width, int& height, std::st
         if (why) *why = reason;
         return false;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("it cannot be opened");
+    // Never a FIFO, a device or a file beyond any picture we ship (see readRegularFile).
+    std::string bytes, refused;
+    if (assets::readRegularFile(file, assets::fileLimit::kPicture, bytes, &refused) !=
+        assets::FileRead::Ok) {
+        if (why) *why = refused.empty() ? "it cannot be opened" : refused;
+        return false;
+    }
     if (endsWith(file, ".png")) {
         // Signature, then the header chunk: length, "IHDR", width, height (big-endian).
         static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        unsigned char h[24] = {};
-        in.read(reinterpret_cast<char*>(h), 24);
-        if (in.gcount() < 24 || !std::equal(kSignature, kSignature + 8, h) ||
-            std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        if (bytes.size() < 24) return fail("it is not a PNG file");
+        const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (!std::equal(kSignature, kSignature + 8, h) ||
+            std::string_view(bytes.data() + 12, 4) != "IHDR")
             return fail("it is not a PNG file");
         auto be32 = [](const unsigned char* p) {
             return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
@@ -154,10 +160,8 @@ bool readPictureHeader(const std::string& file, int& width, int& height, std::st
         height = int(hh);
         return true;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     float w = 0, h = 0;
-    if (!svgSize(ss.str(), w, h)) return fail("no SVG root with an absolute size or a viewBox");
+    if (!svgSize(bytes, w, h)) return fail("no SVG root with an absolute size or a viewBox");
     if (!(w < 1e9f && h < 1e9f)) return fail("its size is out of range");
     width = std::max(1, int(std::lround(w)));
     height = std::max(1, int(std::lround(h)));

@@ -41,12 +41,13 @@ std::shared_ptr<const Json> readResource(std::string_view path, std::string* fil
     if (file) *file = f;
     auto j = std::make_shared<Json>();
     std::string why;
-    switch (assets::readJsonFile(f, *j, &why)) {
+    assets::FileRead read = assets::FileRead::Ok;
+    switch (assets::readJsonFile(f, *j, &why, &read)) {
         case assets::JsonFile::Missing:
             return nullptr;  // absent: the caller decides what that means
         case assets::JsonFile::Invalid:
             assets::countContentError();
-            logLine(f + ": not valid JSON: " + why);
+            logLine(assets::invalidJsonLine(f, why, read));
             return nullptr;
         case assets::JsonFile::Ok:
             break;
@@ -70,9 +71,12 @@ bool decodeResource(const Json& j, const std::string& file, const char* typeName
         ctx.error("holds a " + j["type"].get<std::string>() + ", not a " + typeName);
         return false;
     }
+    // A field that cannot be read (a clip file that is missing or broken, a misspelt key) is an
+    // error of the file and stays empty; the rest of the record is still the item's, so the
+    // record loads. Only a file that is not this kind of record gives none.
     decode(j, ctx);
     ctx.resolveAll();
-    return ctx.errors() == 0;
+    return true;
 }
 
 }  // namespace detail

@@ -3,8 +3,10 @@
 // A path uses "\" or "/" between folders and has no extension: "Words\APPLE" is the file
 // content/resources/Words/APPLE.json. A path that would leave content/resources/ (an absolute path,
 // "..", a drive letter) is refused and logged. A path that names no file yields no record, quietly;
-// each caller decides what absence means. A malformed file is logged with its field and yields no
-// record.
+// each caller decides what absence means. A file that is not JSON, or holds another type, is
+// logged and yields no record; a field that cannot be read (a bad value, a misspelt key, a sound or
+// picture that is missing or broken) is logged with its field and left empty, and the rest of the
+// record loads.
 //
 // A resource file is a JSON object whose "type" names what it holds. A record type (a struct with
 // `static constexpr const char* kTypeName` and `static void describe(Schema<T>&)`) takes its fields
@@ -44,18 +46,20 @@ std::shared_ptr<const T> load(std::string_view path) {
     auto value = std::make_shared<T>();
     const char* typeName = nullptr;
     if constexpr (requires { T::kTypeName; }) typeName = T::kTypeName;
-    bool ok = detail::decodeResource(*j, file, typeName, [&value](const Json& body, LoadContext& ctx) {
-        if constexpr (HasDescribe<T>::value) {
-            engine::detail::decodeFields(recordFields<T>(), value.get(), body, ctx, {"type"});
-        } else {
-            if (!body.contains("value")) return ctx.error("the resource has no \"value\"");
-            for (auto it = body.begin(); it != body.end(); ++it)
-                if (it.key() != "type" && it.key() != "value") ctx.error("unknown key '" + it.key() + "'");
-            ctx.fieldPath.push_back("value");
-            FieldCodec<T>::decode(body["value"], *value, ctx);
-            ctx.fieldPath.pop_back();
-        }
-    });
+    bool ok =
+        detail::decodeResource(*j, file, typeName, [&value](const Json& body, LoadContext& ctx) {
+            if constexpr (HasDescribe<T>::value) {
+                engine::detail::decodeFields(recordFields<T>(), value.get(), body, ctx, {"type"});
+            } else {
+                if (!body.contains("value")) return ctx.error("the resource has no \"value\"");
+                for (auto it = body.begin(); it != body.end(); ++it)
+                    if (it.key() != "type" && it.key() != "value")
+                        ctx.error("unknown key '" + it.key() + "'");
+                ctx.fieldPath.push_back("value");
+                FieldCodec<T>::decode(body["value"], *value, ctx);
+                ctx.fieldPath.pop_back();
+            }
+        });
     if (!ok) return nullptr;
     detail::store(key, value);
     return value;

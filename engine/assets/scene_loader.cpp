@@ -1,5 +1,7 @@
 #include "engine/assets/scene_loader.h"
 
+#include <algorithm>
+
 #include "engine/assets/file_context.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -11,7 +13,8 @@ namespace {
 // A scene or template file: absent or broken, it is reported and nothing is built from it.
 bool readContentFile(const std::string& file, Json& out) {
     std::string why;
-    switch (readJsonFile(file, out, &why)) {
+    FileRead read = FileRead::Ok;
+    switch (readJsonFile(file, out, &why, &read)) {
         case JsonFile::Ok:
             return true;
         case JsonFile::Missing:
@@ -19,7 +22,7 @@ bool readContentFile(const std::string& file, Json& out) {
             return false;
         case JsonFile::Invalid:
             countContentError();
-            logLine(file + ": not valid JSON: " + why);
+            logLine(invalidJsonLine(file, why, read));
             return false;
     }
     return false;
@@ -30,13 +33,16 @@ void applyTransform(const Json& j, Object& o, FileContext& ctx) {
         Vec3 p = o.localPosition();
         ctx.fieldPath = {"position"};
         FieldCodec<Vec3>::decode(j["position"], p, ctx);
-        if (o.hasRect()) o.setAnchoredPosition(p.xy()), o.setRawLocalPosition({0, 0, p.z});
-        else o.setLocalPosition(p);
+        if (o.hasRect())
+            o.setAnchoredPosition(p.xy()), o.setRawLocalPosition({0, 0, p.z});
+        else
+            o.setLocalPosition(p);
     }
     if (j.contains("rotation")) {
         ctx.fieldPath = {"rotation"};
         const Json& r = j["rotation"];
-        if (r.is_number()) o.setLocalEuler({0, 0, r.get<float>()});
+        if (r.is_number())
+            o.setLocalEuler({0, 0, r.get<float>()});
         else {
             Vec3 e;
             FieldCodec<Vec3>::decode(r, e, ctx);
@@ -71,15 +77,21 @@ void applyTransform(const Json& j, Object& o, FileContext& ctx) {
             for (auto it = r.begin(); it != r.end(); ++it) {
                 ctx.fieldPath = {"rect." + it.key()};
                 const std::string& k = it.key();
-                if (k == "anchorMin") FieldCodec<Vec2>::decode(*it, d.anchorMin, ctx);
-                else if (k == "anchorMax") FieldCodec<Vec2>::decode(*it, d.anchorMax, ctx);
+                if (k == "anchorMin")
+                    FieldCodec<Vec2>::decode(*it, d.anchorMin, ctx);
+                else if (k == "anchorMax")
+                    FieldCodec<Vec2>::decode(*it, d.anchorMax, ctx);
                 else if (k == "anchors") {
                     FieldCodec<Vec2>::decode(*it, d.anchorMin, ctx);
                     d.anchorMax = d.anchorMin;
-                } else if (k == "pivot") FieldCodec<Vec2>::decode(*it, d.pivot, ctx);
-                else if (k == "pos") FieldCodec<Vec2>::decode(*it, d.anchoredPosition, ctx);
-                else if (k == "size") FieldCodec<Vec2>::decode(*it, d.sizeDelta, ctx);
-                else ctx.error("unknown rect key '" + k + "'");
+                } else if (k == "pivot")
+                    FieldCodec<Vec2>::decode(*it, d.pivot, ctx);
+                else if (k == "pos")
+                    FieldCodec<Vec2>::decode(*it, d.anchoredPosition, ctx);
+                else if (k == "size")
+                    FieldCodec<Vec2>::decode(*it, d.sizeDelta, ctx);
+                else
+                    ctx.error("unknown rect key '" + k + "'");
             }
         }
     }
@@ -116,8 +128,10 @@ void applyComponents(const Json& list, Object& o, FileContext& ctx, bool mergeEx
             continue;
         }
         if (entry.contains("enabled")) {
-            if (entry["enabled"].is_boolean()) c->setEnabledRaw(entry["enabled"].get<bool>());
-            else ctx.error("'enabled' must be true or false");
+            if (entry["enabled"].is_boolean())
+                c->setEnabledRaw(entry["enabled"].get<bool>());
+            else
+                ctx.error("'enabled' must be true or false");
         }
         ctx.fieldPath.clear();
         engine::detail::decodeFields(type->fields, type->cast(c), entry, ctx, {"type", "enabled"});
@@ -125,8 +139,8 @@ void applyComponents(const Json& list, Object& o, FileContext& ctx, bool mergeEx
     }
 }
 
-const char* kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "rect",
-                             "components", "children", "template", "overrides", "note"};
+const char* kObjectKeys[] = {"name", "tag",        "active",   "position", "rotation",  "scale",
+                             "rect", "components", "children", "template", "overrides", "note"};
 
 Object* build(const Json& j, Object* parent, Scene* scene, FileContext& ctx);
 
@@ -138,13 +152,16 @@ void applyObject(const Json& j, Object& o, FileContext& ctx, bool isInstance) {
         if (!known) ctx.error("unknown key '" + it.key() + "'");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) o.setTag(j["tag"].get<std::string>());
-        else ctx.error("'tag' must be a text");
+        if (j["tag"].is_string())
+            o.setTag(j["tag"].get<std::string>());
+        else
+            ctx.error("'tag' must be a text");
     }
     applyTransform(j, o, ctx);
     if (j.contains("components")) applyComponents(j["components"], o, ctx, isInstance);
     if (j.contains("children")) {
-        if (!j["children"].is_array()) ctx.error("'children' must be a list");
+        if (!j["children"].is_array())
+            ctx.error("'children' must be a list");
         else
             for (const Json& c : j["children"]) build(c, &o, nullptr, ctx);
     }
@@ -171,14 +188,42 @@ void applyObject(const Json& j, Object& o, FileContext& ctx, bool isInstance) {
     }
     // Activation last: building stays dormant either way, but this keeps the order readable.
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) o.setActive(j["active"].get<bool>());
-        else ctx.error("'active' must be true or false");
+        if (j["active"].is_boolean())
+            o.setActive(j["active"].get<bool>());
+        else
+            ctx.error("'active' must be true or false");
     }
+}
+
+int depthUnder(const Object* parent) {
+    int depth = 1;
+    for (const Object* p = parent; p; p = p->parent()) ++depth;
+    return depth;
+}
+
+// Levels of objects from `o` down (1: no children). Bounded: everything built here is.
+int heightOf(const Object& o) {
+    int h = 0;
+    for (const auto& c : o.children()) h = std::max(h, heightOf(*c));
+    return h + 1;
+}
+
+void tooDeep(Object* parent, FileContext& ctx) {
+    ctx.setCurrent(parent);
+    ctx.fieldPath = {"children"};
+    ctx.error("objects are nested deeper than " + std::to_string(kMaxObjectDepth) +
+              " levels; the rest of this branch is not built");
+    ctx.fieldPath.clear();
 }
 
 Object* build(const Json& j, Object* parent, Scene* scene, FileContext& ctx) {
     if (!j.is_object()) {
         ctx.error("an object description must be a JSON object");
+        return nullptr;
+    }
+    const int depth = depthUnder(parent);
+    if (depth > kMaxObjectDepth) {
+        tooDeep(parent, ctx);
         return nullptr;
     }
     std::unique_ptr<Object> obj;
@@ -191,6 +236,10 @@ Object* build(const Json& j, Object* parent, Scene* scene, FileContext& ctx) {
         Template t = loadTemplate(j["template"].get<std::string>());
         if (!t) {
             ctx.error("no template '" + j["template"].get<std::string>() + "'");
+            return nullptr;
+        }
+        if (depth - 1 + heightOf(*t.root) > kMaxObjectDepth) {
+            tooDeep(parent, ctx);
             return nullptr;
         }
         obj = Object::cloneDetached(*t.root);
@@ -227,7 +276,8 @@ bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount) {
         ctx.error("a scene file is {\"objects\": [...]}");
     } else {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "objects" && it.key() != "note") ctx.error("unknown key '" + it.key() + "'");
+            if (it.key() != "objects" && it.key() != "note")
+                ctx.error("unknown key '" + it.key() + "'");
         for (const Json& o : j["objects"]) build(o, nullptr, &scene, ctx);
     }
     ctx.resolveAll();
@@ -235,8 +285,8 @@ bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount) {
     return true;
 }
 
-void useContentScenes(World& world) {
-    world.scenes().setBuilder([](const std::string& name, Scene& scene) {
+SceneBuilder contentSceneBuilder() {
+    return [](const std::string& name, Scene& scene) {
         std::string why;
         std::string clean = normaliseAssetPath(name, &why);
         if (clean.empty()) {
@@ -244,7 +294,11 @@ void useContentScenes(World& world) {
             return false;
         }
         return loadSceneFile(contentPath("scenes/" + clean + ".json"), scene);
-    });
+    };
+}
+
+void useContentScenes(World& world) {
+    world.scenes().setBuilder(contentSceneBuilder());
 }
 
 // ---- Templates ---------------------------------------------------------------------------------
@@ -271,6 +325,11 @@ Template loadTemplate(std::string_view name) {
             logLine("template " + clean + " contains itself");
             return {};
         }
+    if (store.loading.size() >= std::size_t(kMaxObjectDepth)) {
+        logLine("template " + clean + ": templates are nested deeper than " +
+                std::to_string(kMaxObjectDepth) + " levels; not loaded");
+        return {};
+    }
     std::string file = contentPath("templates/" + clean + ".json");
     Json j;
     if (!readContentFile(file, j)) return {};

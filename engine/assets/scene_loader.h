@@ -9,7 +9,8 @@
 //    "components": [{"type": "Image", "enabled": true, <authored fields>...}],
 //    "children": [OBJECT, ...]}
 // or a template instance {"template": "NAME", <any key above, applied to the copy's root>,
-//    "overrides": {"Child/Path": {<keys above>}}}: a component entry whose type the copy already has
+//    "overrides": {"Child/Path": {<keys above>}}}: a component entry whose type the copy already
+//    has
 // sets fields of that component; other entries add components, "children" add children.
 // "note" holds a comment for authors and is ignored.
 //
@@ -17,6 +18,11 @@
 // above the object whose component is being read, "." that object itself.
 // Every mistake is reported with the file, the object path and the field, and loading goes on
 // with the rest: an unknown key, component type, field or method is an error, never a default.
+//
+// Objects nest at most kMaxObjectDepth levels (a scene's roots are level 1; a template copy counts
+// with its own levels). A branch that goes deeper is cut there with one error naming the file and
+// the object it would have gone under: the engine walks hierarchies by recursion, and our content
+// needs a dozen levels at most.
 #pragma once
 
 #include <string>
@@ -27,8 +33,12 @@
 
 namespace engine::assets {
 
+inline constexpr int kMaxObjectDepth = 64;
+
 // Makes `world` build scenes from content/scenes/NAME.json.
 void useContentScenes(World& world);
+// The builder useContentScenes installs, for a host that wraps it.
+SceneBuilder contentSceneBuilder();
 
 // Builds the objects of a scene file into a (dormant) scene. False when the file is missing or
 // is not JSON; other content errors are logged and counted.

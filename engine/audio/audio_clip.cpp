@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/assets/file_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,30 +53,30 @@ std::int16_t toSample16(const unsigned char* p, int bits, bool isFloat) {
     }
 }
 
-// The clip's file: `base`.ogg, or `base`.wav where there is no .ogg. Empty when neither opens.
-std::string openClipFile(const std::string& base, std::ifstream& in) {
-    for (const char* ext : {".ogg", ".wav"}) {
-        in.open(base + ext, std::ios::binary);
-        if (in) return base + ext;
-        in.clear();
-    }
-    return {};
-}
-
+// The clip's file: `base`.ogg, or `base`.wav where there is no .ogg. Like every file the app
+// reads, it must be a regular file of a sound's size (readRegularFile): never a FIFO or a device.
 std::shared_ptr<ClipData> readClipFile(const std::string& base, std::string& file,
                                        std::string& why) {
-    std::ifstream in;
-    file = openClipFile(base, in);
-    if (file.empty()) {
-        file = base + ".ogg";
-        why = "no such file (nor " + base + ".wav)";
-        return nullptr;
+    std::string text;
+    for (const char* ext : {".ogg", ".wav"}) {
+        file = base + ext;
+        std::string refused;
+        assets::FileRead read =
+            assets::readRegularFile(file, assets::fileLimit::kSound, text, &refused);
+        if (read == assets::FileRead::Missing) continue;
+        if (read != assets::FileRead::Ok) {
+            why = refused;
+            return nullptr;
+        }
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        std::string().swap(text);
+        auto data = file.ends_with(".ogg") ? parseOgg(std::move(bytes), why) : parseWav(bytes, why);
+        if (data) data->file = file;
+        return data;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    auto data = file.ends_with(".ogg") ? parseOgg(std::move(bytes), why) : parseWav(bytes, why);
-    if (data) data->file = file;
-    return data;
+    file = base + ".ogg";
+    why = "no such file (nor " + base + ".wav)";
+    return nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // not link against.
 #include "engine/platform/sdl_images.h"
 
+#include "engine/assets/file_context.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -25,13 +27,10 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// Only a regular file of a picture's size is read (readRegularFile): never a FIFO or a device.
 bool readAll(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    return assets::readRegularFile(file, assets::fileLimit::kPicture, text) ==
+           assets::FileRead::Ok;
 }
 
 SDL_Surface* toRgba(SDL_Surface* s) {
@@ -113,7 +112,9 @@ SurfacePtr decodePicturePixels(const PictureData& pic) {
         if (!readPictureHeader(pic.file, w, h, &why)) return fail(why);
         if (w != pic.rasterWidth || h != pic.rasterHeight)
             return fail("its size changed since it was loaded");
-        s = IMG_Load(pic.file.c_str());
+        std::string bytes;
+        if (!readAll(pic.file, bytes)) return fail("it cannot be read");
+        s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     }
     s = toRgba(s);
     if (!s) return fail(IMG_GetError());

@@ -1,6 +1,8 @@
 #include "engine/platform/settings_store.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/file_context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -48,16 +51,39 @@ void closeQuietly(int fd) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(fs::path folder, std::string fileName) : folder_(std::move(folder)) {
+SettingsStore::SettingsStore(fs::path folder, std::string fileName, Access access)
+    : folder_(std::move(folder)), readOnly_(access == Access::ReadOnly) {
     if (folder_.empty()) return;  // no folder: in memory only
     filePath_ = folder_ / fileName;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        logLine("settings: cannot create the data folder " + folder_.string() + " (" +
-                ec.message() + "); changes will not be kept");
+    if (!readOnly_) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (ec) {
+            logLine("settings: cannot create the data folder " + folder_.string() + " (" +
+                    ec.message() + "); changes will not be kept");
+        }
     }
     load();
+    if (!readOnly_) removeStaleTempFiles();
+}
+
+bool SettingsStore::isTempFileName(const std::string& name) const {
+    const std::string prefix = filePath_.filename().string() + ".";
+    constexpr std::string_view suffix = ".tmp";
+    return name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A write that died before its rename leaves its temp file; the store that owns the folder now
+// clears them, so they do not pile up run after run.
+void SettingsStore::removeStaleTempFiles() {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isTempFileName(it->path().filename().string())) {
+            std::error_code err;
+            fs::remove(it->path(), err);
+        }
+    }
 }
 
 const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
@@ -156,6 +182,8 @@ void SettingsStore::load() {
     // Keeps a file the store could not fully use next to it, so that the next write does not
     // destroy what is left of a parent's settings. `move` when nothing of it was loaded.
     auto keepAside = [&](bool move) -> std::string {
+        // A store that does not own the folder leaves its files alone.
+        if (readOnly_) return "left as it is";
         fs::path aside = filePath_;
         aside += ".broken";
         std::error_code err;
@@ -168,32 +196,17 @@ void SettingsStore::load() {
         return (move ? "moved to " : "copied to ") + aside.string();
     };
 
-    std::string text;
-    {
-        int err = 0;
-        int fd = ::open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            err = errno;
-        } else {
-            char buf[4096];
-            for (;;) {
-                ssize_t n = ::read(fd, buf, sizeof buf);
-                if (n > 0) {
-                    text.append(buf, static_cast<size_t>(n));
-                } else if (n == 0) {
-                    break;
-                } else if (errno != EINTR) {
-                    err = errno;
-                    break;
-                }
-            }
-            ::close(fd);
-        }
-        if (err != 0) {
-            logLine("settings: cannot read " + name + " (" + errorText(err) + "); " +
-                    keepAside(true) + ", starting empty");
+    std::string text, why;
+    switch (assets::readRegularFile(name, assets::fileLimit::kSettings, text, &why)) {
+        case assets::FileRead::Ok:
+            break;
+        case assets::FileRead::Missing:
+            return;  // gone since the check: nothing stored
+        case assets::FileRead::NotAFile:
+        case assets::FileRead::TooLarge:
+        case assets::FileRead::Unreadable:
+            logLine("settings: " + name + " " + why + "; " + keepAside(true) + ", starting empty");
             return;
-        }
     }
 
     json doc;
@@ -250,6 +263,7 @@ void SettingsStore::load() {
 
 bool SettingsStore::writeThrough() {
     if (inMemoryOnly()) return true;
+    if (readOnly_) return false;  // said once, when the store was made read-only
 
     json doc = json::object();
     for (const auto& [key, value] : values_) {
@@ -264,13 +278,15 @@ bool SettingsStore::writeThrough() {
     const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
     const std::string name = filePath_.string();
-    fs::path tmp = filePath_;
-    tmp += ".tmp";
+    // A name of its own for every write (mkstemps), in the same folder so that the rename stays
+    // on one file system: two writers never write through the same temp file.
+    std::string tmp = filePath_.string() + ".XXXXXX.tmp";
 
     int fd = -1;
+    bool created = false;
     auto fail = [&](const char* step, int err) {
         closeQuietly(fd);
-        ::unlink(tmp.c_str());
+        if (created) ::unlink(tmp.c_str());
         logLine("settings: could not save " + name + " (" + step + ": " + errorText(err) +
                 "); the previous file is kept");
         return false;
@@ -286,8 +302,12 @@ bool SettingsStore::writeThrough() {
         case WriteFault::None:
             break;
     }
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = ::mkstemps(tmp.data(), 4);
     if (fd < 0) return fail("creating the temporary file", errno);
+    created = true;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Readable like any file the user saves; mkstemps makes it private.
+    ::fchmod(fd, 0644);
 
     {
         const WriteFault wf = fault(WriteStep::WriteTemp);
@@ -329,6 +349,7 @@ bool SettingsStore::writeThrough() {
             break;
     }
     if (::rename(tmp.c_str(), filePath_.c_str()) != 0) return fail("replacing the old file", errno);
+    created = false;
 
     // The rename is only durable once the folder's entry is on disk. The new file is in place
     // already, so a failure here is reported but the write counts as done.

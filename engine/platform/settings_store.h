@@ -7,9 +7,11 @@
 // up to 6 significant digits, a text as a JSON string) and writes the whole store through to disk.
 //
 // On disk the store is one JSON object in the data folder (`settings.json`: key to number or
-// string). A write never replaces the file in place: it writes `settings.json.tmp` beside it,
-// flushes and syncs it, renames it over the old file and syncs the folder. So a crash at any point
-// leaves either the old or the new file, never a torn one, and a leftover temp file is ignored.
+// string). A write never replaces the file in place: it writes a temp file of its own beside it
+// (`settings.json.XXXXXX.tmp`, a fresh name every time, so two writers never share one), flushes
+// and syncs it, renames it over the old file and syncs the folder. So a crash at any point leaves
+// either the old or the new file, never a torn one; a leftover temp file is ignored, and removed
+// by the next writable store made on the folder.
 // A failed write (a full disk, a vanished folder) keeps the old file and the new value in memory,
 // logs one line, and the next write tries again with everything.
 //
@@ -18,6 +20,13 @@
 // silently overwritten and can be looked at. Entries of a type the store does not hold (a boolean,
 // a list, an int beyond 32 bits) are logged and skipped; the rest loads, and the file is copied
 // aside as well.
+//
+// The file is read only when it is a regular file of at most 1 MB (assets::readRegularFile): a
+// FIFO, a device or a huge file is refused like a broken one, and nothing waits on it.
+//
+// Only one app at a time owns a data folder (DataFolderLock, data_folder_lock.h); a second one
+// makes its store read-only: it reads the file as the owner last wrote it, keeps its own changes
+// for this run only and never touches the folder (no write, no file moved aside).
 //
 // A store made without a folder lives in memory only (tests, and the platform's default).
 // Meets: engine/core/log (trace and log lines), the platform services (platform.h) that own it.
@@ -43,12 +52,14 @@ class SettingsStore {
     using WriteFaultHook = std::function<WriteFault(WriteStep)>;
 
     static constexpr const char* kDefaultFileName = "settings.json";
+    enum class Access { ReadWrite, ReadOnly };
 
     // In memory only: nothing is read or written.
     SettingsStore();
     // Backed by `folder/fileName`; creates the folder if needed and loads the file now. An empty
-    // folder means in memory only.
-    explicit SettingsStore(std::filesystem::path folder, std::string fileName = kDefaultFileName);
+    // folder means in memory only. ReadOnly: loads the file and never writes the folder.
+    explicit SettingsStore(std::filesystem::path folder, std::string fileName = kDefaultFileName,
+                           Access access = Access::ReadWrite);
 
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -69,13 +80,14 @@ class SettingsStore {
     void deleteAll();
 
     // Writes everything now (a retry after a failed write). True when the file is up to date or
-    // the store is in memory only.
+    // the store is in memory only; false for a read-only store.
     bool save();
     // Reads the file again, dropping the values in memory: another store on the same folder (an
     // earlier run, a second instance) may have written it.
     void reload();
 
     bool inMemoryOnly() const { return filePath_.empty(); }
+    bool readOnly() const { return readOnly_; }
     // The backing file; empty when in memory only.
     const std::filesystem::path& filePath() const { return filePath_; }
 
@@ -90,11 +102,14 @@ class SettingsStore {
     void load();
     bool writeThrough();
     WriteFault fault(WriteStep step) const;
+    bool isTempFileName(const std::string& name) const;
+    void removeStaleTempFiles();
 
     std::filesystem::path folder_;
     std::filesystem::path filePath_;
     std::map<std::string, Value, std::less<>> values_;
     WriteFaultHook faultHook_;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -52,6 +56,54 @@ SDL_Surface* drawOffscreen(std::string& why) {
     return off.surface;
 }
 
+// An SDL stream that appends to a byte vector, so the PNG is whole in memory before any of it
+// goes to disk.
+struct MemoryStream {
+    std::vector<unsigned char>* bytes;
+    Sint64 pos = 0;
+};
+
+bool encodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& why) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
+    MemoryStream stream{&out};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    rw->size = [](SDL_RWops* r) -> Sint64 {
+        return Sint64(static_cast<MemoryStream*>(r->hidden.unknown.data1)->bytes->size());
+    };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(r->hidden.unknown.data1);
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? m->pos
+                                              : Sint64(m->bytes->size());
+        if (base + offset < 0) return -1;
+        m->pos = base + offset;
+        return m->pos;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t num) -> size_t {
+        auto* m = static_cast<MemoryStream*>(r->hidden.unknown.data1);
+        const size_t n = size * num;
+        if (size_t(m->pos) + n > m->bytes->size()) m->bytes->resize(size_t(m->pos) + n);
+        std::memcpy(m->bytes->data() + m->pos, p, n);
+        m->pos += Sint64(n);
+        return num;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        why = IMG_GetError();
+        return false;
+    }
+    return !out.empty() || (why = "nothing was encoded", false);
+}
+
 }  // namespace
 
 Color FrameImage::at(int x, int y) const {
@@ -81,20 +133,53 @@ bool captureFrame(FrameImage& out) {
     return true;
 }
 
-bool saveScreenshot(const std::string& file) {
+bool saveScreenshot(const std::string& file, std::string* whyOut, ScreenshotFolder folder) {
+    auto fail = [&](const std::string& why) {
+        logLine("screenshot " + file + " not written: " + why);
+        if (whyOut) *whyOut = why;
+        return false;
+    };
+    if (file.empty()) return fail("no file name");
     std::string why;
     SDL_Surface* s = drawOffscreen(why);
-    if (!s) {
-        logLine("screenshot " + file + " not written: the frame could not be drawn (" + why + ")");
-        return false;
+    if (!s) return fail("the frame could not be drawn (" + why + ")");
+
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail("it is not a regular file");
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        if (folder == ScreenshotFolder::Make) std::filesystem::create_directories(parent, ec);
+        if (!std::filesystem::is_directory(parent, ec))
+            return fail("the folder " + parent.string() + " does not exist");
     }
-    std::error_code ec;
-    auto parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(s, file.c_str()) != 0) {
-        logLine("screenshot " + file + " not written: " + IMG_GetError());
-        return false;
+
+    std::vector<unsigned char> png;
+    if (!encodePng(s, png, why)) return fail("the picture could not be encoded (" + why + ")");
+
+    std::string tmp = file + ".XXXXXX.tmp";
+    int fd = ::mkstemps(tmp.data(), 4);
+    if (fd < 0) return fail(std::strerror(errno));
+    ::fchmod(fd, 0644);
+    auto abandon = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(std::strerror(err));
+    };
+    for (size_t done = 0; done < png.size();) {
+        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(errno);
+        }
+        done += size_t(n);
     }
+    // A file system may report a deferred write error only at close.
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon(errno);
+    if (::rename(tmp.c_str(), file.c_str()) != 0) return abandon(errno);
     return true;
 }
 

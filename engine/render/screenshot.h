@@ -31,8 +31,16 @@ bool captureFrame(FrameImage& out);
 // What the last offscreen frame of the current world drew and made (zeros before the first).
 FrameStats lastOffscreenFrame();
 
-// Draws the current world offscreen and writes it as a PNG, making the file's folder if needed.
-// False and a log line on failure.
-bool saveScreenshot(const std::string& file);
+// Whether saveScreenshot may make the file's folder: developer aids and tests do; the automation
+// runner does not (a script writes only into folders that exist).
+enum class ScreenshotFolder { Make, MustExist };
+
+// Draws the current world offscreen and writes it as a PNG. The picture is encoded in memory and
+// written to a temp file beside FILE that is renamed over it once every byte is on disk, so a full
+// disk or any failed write leaves no truncated PNG (and any old FILE as it was). FILE must be a
+// regular file or not exist yet: a device (/dev/full), folder or FIFO is refused. False, a log
+// line and `why` (when given) on failure.
+bool saveScreenshot(const std::string& file, std::string* why = nullptr,
+                    ScreenshotFolder folder = ScreenshotFolder::Make);
 
 }  // namespace engine::render

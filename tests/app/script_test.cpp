@@ -108,6 +108,15 @@ print text text="A"
     EXPECT_EQ(c[21].target->value, "A");
 }
 
+TEST(ScriptParseTest, TheLargestValuesAllowedParse) {
+    app::ScriptError error;
+    auto script =
+        app::parseScript("wait 3600\nframes 216000\nuntil input-open timeout 3600\n", &error);
+    ASSERT_TRUE(script) << error.message;
+    EXPECT_EQ(script->commands[0].seconds, app::kMaxScriptSeconds);
+    EXPECT_EQ(script->commands[1].frames, app::kMaxScriptFrames);
+}
+
 TEST(ScriptParseTest, WindowsLineEndsAndAByteOrderMarkAreNoWords) {
     auto script = app::parseScript("\xEF\xBB\xBFwait 1\r\n\r\nframes 2\r\n");
     ASSERT_TRUE(script);
@@ -130,6 +139,13 @@ TEST(ScriptParseTest, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
         {"wait soon", "wait needs a number of seconds"},
         {"wait inf", "wait needs a number of seconds"},
         {"frames 1.5", "frames needs a whole number"},
+        // Values with no end in sight would run until the runner is killed.
+        {"wait 1e300", "wait takes at most 3600 seconds, not \"1e300\""},
+        {"wait 3600.5", "wait takes at most 3600 seconds"},
+        {"frames 2147483647", "frames takes at most 216000 frames"},
+        {"until input-open timeout 1e300", "until ... timeout takes at most 3600 seconds"},
+        {"drag A to B frames 216001", "drag takes at most 216000 frames"},
+        {"swipe A by 1 1 frames 1000000", "swipe takes at most 216000 frames"},
         {"frames", "usage: frames N"},
         {"until", "a condition is missing"},
         {"until scene-loaded", "scene-loaded NAME"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -32,6 +33,18 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The temp files a write leaves beside the settings file (each write makes its own).
+std::vector<std::string> tempFiles(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("settings.json.", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    return found;
 }
 
 const char* stepName(Step step) {
@@ -226,20 +239,21 @@ TEST_F(SettingsStoreTest, ACrashAtAnyStepOfAWriteLeavesTheOldOrTheNewFile) {
             store.setInt("BgVolume", 0);
             // The process died here: nothing is logged and nothing is cleaned up.
         }
-        EXPECT_EQ(fs::exists(dir_ / "settings.json.tmp"), c.tempLeftBehind);
+        EXPECT_EQ(tempFiles(dir_).size(), c.tempLeftBehind ? 1u : 0u);
 
-        // The next run loads the file and ignores any half-written temp file beside it.
+        // The next run loads the file, ignores any half-written temp file beside it and clears
+        // it away.
         clearLogHistory();
         SettingsStore next(dir_);
         EXPECT_EQ(next.getInt("BgVolume"), c.newValueOnDisk ? 0 : 1);
         EXPECT_EQ(next.getString("LastCallDate"), "2024-05-01");
         EXPECT_TRUE(logHistory().empty());
         EXPECT_FALSE(fs::exists(dir_ / "settings.json.broken"));
+        EXPECT_TRUE(tempFiles(dir_).empty());
 
-        // And it writes over the leftover without trouble.
         next.setInt("Vibratedevice", 1);
         EXPECT_EQ(SettingsStore(dir_).getInt("Vibratedevice"), 1);
-        EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+        EXPECT_TRUE(tempFiles(dir_).empty());
     }
 }
 
@@ -267,7 +281,7 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndTheValueInMemoryAndLogsO
         EXPECT_NE(logHistory()[0].find("No space left on device"), std::string::npos)
             << logHistory()[0];
         EXPECT_EQ(store.getInt("BgVolume"), 0) << "the run goes on with the value it set";
-        EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp")) << "a failed write cleans up";
+        EXPECT_TRUE(tempFiles(dir_).empty()) << "a failed write cleans up";
         if (c.newValueOnDisk) {
             EXPECT_EQ(SettingsStore(dir_).getInt("BgVolume"), 0);
         } else {
@@ -334,20 +348,89 @@ TEST_F(SettingsStoreTest, ABrokenFileIsLoggedReadAsEmptyAndKeptAside) {
         EXPECT_EQ(SettingsStore(dir_).getInt("BgVolume"), 1);
         EXPECT_EQ(readFile(aside), c.content);
     }
+}
 
-    // A file that cannot be read at all (here a folder in its place) is moved aside the same way.
-    fs::remove_all(dir_);
-    fs::create_directories(file_);
-    clearLogHistory();
-    {
-        SettingsStore store(dir_);
-        ASSERT_EQ(logHistory().size(), 1u);
-        EXPECT_NE(logHistory()[0].find("cannot read " + file_.string()), std::string::npos)
-            << logHistory()[0];
-        EXPECT_TRUE(fs::is_directory(aside));
-        store.setInt("BgVolume", 1);
+TEST_F(SettingsStoreTest, ASettingsFileThatIsNoPlainFileOrTooLargeIsRefusedWithoutWaiting) {
+    // Each of these once hung the first frame (a FIFO), ate memory until abort (/dev/zero) or
+    // took seconds to parse: now none is read, each is logged, moved aside and replaced.
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& f) { fs::create_directories(f); }, "(a folder)"},
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "(a FIFO)"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "(a character device)"},
+        {"huge",
+         [](const fs::path& f) {
+             writeFile(f, "{\"Pad\": \"" + std::string(1u << 20, 'x') + "\"}");
+         },
+         "larger than the 1 MB"},
+    };
+    const fs::path aside = dir_ / "settings.json.broken";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file_);
+        clearLogHistory();
+        {
+            SettingsStore store(dir_);
+            ASSERT_EQ(logHistory().size(), 1u);
+            EXPECT_NE(logHistory()[0].find(file_.string()), std::string::npos) << logHistory()[0];
+            EXPECT_NE(logHistory()[0].find(c.logged), std::string::npos) << logHistory()[0];
+            EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+            EXPECT_FALSE(store.hasKey("Pad"));
+            store.setInt("BgVolume", 1);
+        }
+        EXPECT_EQ(SettingsStore(dir_).getInt("BgVolume"), 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
     }
-    EXPECT_EQ(SettingsStore(dir_).getInt("BgVolume"), 1);
+}
+
+TEST_F(SettingsStoreTest, TwoWritersAtOnceNeverShareATempFile) {
+    // A second store writes while the first is between writing its temp file and renaming it:
+    // with one shared temp name the second write replaced the first one's temp file, and the
+    // first rename then failed or put the wrong text in place.
+    SettingsStore first(dir_);
+    SettingsStore second(dir_);
+    first.setWriteFaultHook([&](Step s) {
+        if (s == Step::Rename) second.setInt("Other", 2);
+        return Fault::None;
+    });
+    clearLogHistory();
+    first.setInt("BgVolume", 1);
+    EXPECT_TRUE(logHistory().empty()) << logHistory().front();
+    SettingsStore after(dir_);
+    EXPECT_EQ(after.getInt("BgVolume"), 1) << "the last rename wins, whole";
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.broken"));
+    EXPECT_TRUE(tempFiles(dir_).empty());
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyStoreReadsTheFileAndNeverTouchesTheFolder) {
+    {
+        SettingsStore owner(dir_);
+        owner.setInt("BgVolume", 1);
+    }
+    const std::string before = readFile(file_);
+    SettingsStore guest(dir_, SettingsStore::kDefaultFileName, SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(guest.readOnly());
+    EXPECT_EQ(guest.getInt("BgVolume"), 1);
+    guest.setInt("BgVolume", 0);
+    EXPECT_EQ(guest.getInt("BgVolume"), 0) << "the change holds for this run";
+    EXPECT_FALSE(guest.save());
+    EXPECT_EQ(readFile(file_), before);
+
+    // A broken file is left where it is for the owner to deal with.
+    writeFile(file_, "{ torn");
+    clearLogHistory();
+    SettingsStore guest2(dir_, SettingsStore::kDefaultFileName, SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(logHistory().size(), 1u);
+    EXPECT_EQ(readFile(file_), "{ torn");
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.broken"));
+    EXPECT_TRUE(tempFiles(dir_).empty());
 }
 
 TEST_F(SettingsStoreTest, EntriesOfTheWrongKindAreSkippedAndTheFileCopiedAside) {

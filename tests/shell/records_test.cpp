@@ -247,18 +247,22 @@ TEST_F(ScratchContentTest, APathThatNamesNoRecordYieldsNoneQuietly) {
 }
 
 TEST_F(ScratchContentTest, BrokenRecordsAreContentErrorsNamingFileAndField) {
+    // A bad field is an error of the file and stays empty; the rest of the record still loads,
+    // so one broken clip or value never takes the whole item away. A file that holds another
+    // kind of record gives none.
     struct Case {
         const char* path;
         const char* text;
         std::function<bool()> load;
         const char* message;
+        bool loads = true;
     };
     const Case cases[] = {
         {"Words/KEY", R"({"type": "SpellDataHolder", "name": "K", "spellD": {"spel": "K"}})",
          [] { return bool(resources::load<SpellDataHolder>("Words\\KEY")); }, "spel"},
         {"Words/TYPE", R"({"type": "SoundData", "name": "K"})",
          [] { return bool(resources::load<SpellDataHolder>("Words\\TYPE")); },
-         "not a SpellDataHolder"},
+         "not a SpellDataHolder", false},
         {"Numbers/1", R"({"type": "AllData", "Elements": [{"sizeOfObj": [1]}]})",
          [] { return bool(resources::load<AllData>("Numbers/1")); }, "Elements[0].sizeOfObj"},
         {"Numbers/2", R"({"type": "AllData", "Elements": [{"blankSprite": "ui/none"}]})",
@@ -277,11 +281,37 @@ TEST_F(ScratchContentTest, BrokenRecordsAreContentErrorsNamingFileAndField) {
         write(std::string("resources/") + c.path + ".json", c.text);
         clearLogHistory();
         int before = assets::contentErrorCount();
-        EXPECT_FALSE(c.load());
+        EXPECT_EQ(c.load(), c.loads);
         EXPECT_GT(assets::contentErrorCount(), before);
         EXPECT_TRUE(logged(std::string(c.path) + ".json")) << "the error names the file";
         EXPECT_TRUE(logged(c.message));
     }
+}
+
+TEST_F(ScratchContentTest, AnUnreadableVoiceFileCostsOnlyItsOwnClip) {
+    // An empty name.wav once lost the whole word: no clip, no completion, no rate prompt.
+    const fs::path voices = fs::path(realContent()) / "audio/voices/words/APPLE";
+    fs::create_directories(dir / "audio/voices/words/APPLE");
+    // The built voice is Ogg Vorbis where the encoder was installed, WAV otherwise.
+    const char* spell = fs::exists(voices / "spell.ogg") ? "spell.ogg" : "spell.wav";
+    fs::copy_file(voices / spell, dir / "audio/voices/words/APPLE" / spell);
+    write("audio/voices/words/APPLE/name.wav", "");
+    write("audio/voices/words/APPLE/explain.wav", "RIFF\x24\x00\x00\x00WAVEjunk");
+    write("resources/Words/APPLE.json", R"({"type": "SpellDataHolder", "name": "Apple",
+        "spellD": {"spell": "APPLE", "animObj": null, "SimpleSound": "voices/words/APPLE/name",
+                   "spellComSound": "voices/words/APPLE/spell",
+                   "FinalEplenetion": "voices/words/APPLE/explain"},
+        "skeletonGraphic": null, "colortextObject": null})");
+    clearLogHistory();
+    auto apple = resources::load<SpellDataHolder>("Words\\APPLE");
+    ASSERT_TRUE(apple);
+    EXPECT_EQ(apple->spellD.spell, "APPLE");
+    EXPECT_FALSE(apple->spellD.SimpleSound) << "silence in its place";
+    EXPECT_FALSE(apple->spellD.FinalEplenetion);
+    EXPECT_TRUE(apple->spellD.spellComSound);
+    ASSERT_EQ(logHistory().size(), 2u) << "one line a clip";
+    EXPECT_TRUE(logged("voices/words/APPLE/name"));
+    EXPECT_TRUE(logged("voices/words/APPLE/explain"));
 }
 
 TEST_F(ScratchContentTest, ACategoryLoadsItsItemsInOrderAndSharesThem) {
@@ -334,7 +364,8 @@ TEST_F(ScratchContentTest, FeedbackAnswersTakeTheirNamesAndDurationsFromTheRig) 
     write("resources/Characters/Fox.json", R"({"type": "Character_WrongRightAnim",
         "feedbackAnimations_Wrong": [{"animationName": "characters/owl:Dance"}]})");
     clearLogHistory();
-    EXPECT_FALSE(resources::load<Character_WrongRightAnim>("Characters/Fox"));
+    auto fox = resources::load<Character_WrongRightAnim>("Characters/Fox");
+    ASSERT_TRUE(fox) << "the record loads; the answer is reported";
     EXPECT_TRUE(logged("feedbackAnimations_Wrong[0].animationName"));
     EXPECT_TRUE(logged("Dance"));
 }
