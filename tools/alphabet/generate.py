@@ -287,14 +287,15 @@ def lesson_template(letter, glyph):
 # ---- Explanation clips ------------------------------------------------------------------------
 
 # The card covers the finished lesson row (the letter celebrates at 1.5 times its size) but not
-# the buttons and the exit slider at the top.
-CLIP_CARD = (1500, 900)
+# the buttons: the side buttons' inner edges are 667 canvas units from the centre on a 4:3 tablet,
+# and the exit slider is at the top.
+CLIP_CARD = (1320, 900)
 CARD_Y = -80
 CLIP_SORTING_ORDER = 20
 LETTER_Y = 140
 PICTURE_Y = -140
 WORD_Y = -400
-SIDE_X = 400
+SIDE_X = 350
 
 
 def quiet(c):
@@ -310,7 +311,8 @@ def bob(seconds, height):
 
 
 def letter_clip(letter):
-    lt_colour = letters_tool().letter_colour(LETTERS.index(letter))[0]
+    # The letter in its own deep shade: it reads on the card and on the pale star behind it.
+    lt_colour = letters_tool().letter_colour(LETTERS.index(letter))[1]
     words = LETTER_WORDS[letter]
     v = "voices/letters/" + letter + "/"
     card = {"name": "Card", "rect": rect(pos=(0, CARD_Y), size=CLIP_CARD), "components": [quiet(image("ui/panel"))]}
@@ -332,7 +334,7 @@ def letter_clip(letter):
                                     "components": [quiet(image("items/" + picture_name(word),
                                                                preserveAspect=True)),
                                                    bob(1.6 + 0.3 * i, 16)]}]})
-        sides.append({"name": "Word%d" % (i + 1), "rect": rect(pos=(x, WORD_Y), size=(620, 130)),
+        sides.append({"name": "Word%d" % (i + 1), "rect": rect(pos=(x, WORD_Y), size=(560, 130)),
                       "components": [text(word, 96, LABEL_COLOR + "00")]})
     sparkles = {"name": "Sparkles", "rect": rect(pos=(0, LETTER_Y), size=(10, 10)), "components": [{
         "type": "ParticleSystem", "duration": 2, "looping": True, "playOnAwake": True,
@@ -434,25 +436,17 @@ def scene():
     half = BUTTON / 2
     canvas_children = [
         {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
-         "components": [image("ui/sky")]},
+         # The sky covers any screen shape without being stretched.
+         "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
+                                          "aspectRatio": 1.78}]},
         {"name": "AllAbove", "tag": "AllAbove",
-         "note": "The lesson's play layer (slots, the sweep), hidden while the explanation clip "
+         "note": "The lesson's play layer (the scatter slots), hidden while the explanation clip "
                  "plays.",
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [
              {"name": "RandomPos", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
               "children": [slots("RandomPosUp", UPPER_X, UPPER_Y),
                            slots("RandomPosDown", LOWER_X, LOWER_Y)]},
-             {"name": "SweepTrail", "active": False, "tag": "disposser",
-              "note": "The sweep's trigger, at the car's front; it frees every piece it reaches.",
-              "rect": rect(pos=(CAR_FROM, ROW_Y), size=(260, 300)),
-              "components": [image("ui/smoke_puff", color="#FFFFFFA0"),
-                             {"type": "BoxCollider2D", "isTrigger": True, "size": [200, 300],
-                              "offset": [200, 0]},
-                             sweep_animator(CAR_FROM - 120, CAR_TO - 120)]},
-             {"name": "SweepCar", "active": False,
-              "rect": rect(pos=(CAR_FROM, ROW_Y), size=(360, 225)),
-              "components": [image("ui/sweep_car"), sweep_animator(CAR_FROM, CAR_TO)]},
          ]},
         {"name": "WinParticles", "active": False,
          "rect": rect(anchors=(0.5, 1), pos=(0, 40), size=(10, 10)),
@@ -476,9 +470,23 @@ def scene():
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [button("BackButton", "ui/btn_home", (0, 1), (28 + half, -24 - half),
                              "OnClickBackScreen")]},
-        # The letter's template goes here, before the last two children.
-        {"template": "Feedback/FeedbackManager"},
-        {"template": "Lesson/ExitSlider"},
+        # The letter's template goes here, before the last two children: the sweep, which drives
+        # over the pieces, and the feedback characters with the exit slider.
+        {"name": "SweepLayer", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
+         "children": [
+             {"name": "SweepTrail", "active": False, "tag": "disposser",
+              "note": "The sweep's trigger, at the car's front; it frees every piece it reaches.",
+              "rect": rect(pos=(CAR_FROM, ROW_Y), size=(260, 300)),
+              "components": [image("ui/smoke_puff", color="#FFFFFFA0"),
+                             {"type": "BoxCollider2D", "isTrigger": True, "size": [200, 300],
+                              "offset": [200, 0]},
+                             sweep_animator(CAR_FROM - 120, CAR_TO - 120)]},
+             {"name": "SweepCar", "active": False,
+              "rect": rect(pos=(CAR_FROM, ROW_Y), size=(360, 225)),
+              "components": [image("ui/sweep_car"), sweep_animator(CAR_FROM, CAR_TO)]},
+         ]},
+        {"name": "Overlays", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
+         "children": [{"template": "Feedback/FeedbackManager"}, {"template": "Lesson/ExitSlider"}]},
     ]
     return {
         "note": "The letter lesson scene (capital and small letters), generated by %s: edit the "
@@ -504,8 +512,8 @@ def scene():
                  "allRandomPosUpTF": "CanvasUi/AllAbove/RandomPos/RandomPosUp",
                  "allRandomPosDownTF": "CanvasUi/AllAbove/RandomPos/RandomPosDown",
                  "speed": 3,
-                 "destroyObjAnimator": "CanvasUi/AllAbove/SweepTrail",
-                 "carRunAnimator": "CanvasUi/AllAbove/SweepCar",
+                 "destroyObjAnimator": "CanvasUi/SweepLayer/SweepTrail",
+                 "carRunAnimator": "CanvasUi/SweepLayer/SweepCar",
                  "_increaseSCaleForAnimationVec": [0.12, 0.12]}],
              "children": [{"name": "FinalSound", "components": [source()]}]},
             {"name": "audio", "tag": "audio", "children": [

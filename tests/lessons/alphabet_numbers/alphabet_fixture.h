@@ -2,14 +2,15 @@
 // GameController, a train to step along, and the real letter lesson scene (content/scenes/
 // PlayScreenAlphabet.json with the real letter templates and records) loaded as
 // "PlayScreenAlphabet". The feedback characters and the exit slider of the scene are replaced by
-// a plain FeedbackManager (no characters) and an empty object, so the canvas keeps its children
-// and the lesson's own components are what is under test.
+// a plain FeedbackManager (no characters) and an empty object in their places, so the lesson's
+// own components are what is under test.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,17 +57,21 @@ struct AlphabetLessonTest : hometest::HomeTest {
         Object::dontDestroyOnLoad(gc->gameObject());
         std::ifstream in(realContent() + "/scenes/PlayScreenAlphabet.json");
         engine::Json file = engine::Json::parse(in);
+        std::function<void(engine::Json&)> replace = [&](engine::Json& list) {
+            for (auto& c : list) {
+                std::string t = c.value("template", "");
+                if (t == "Feedback/FeedbackManager")
+                    c = engine::Json::parse(
+                        R"({"name": "Feedback", "rect": {},
+                            "components": [{"type": "FeedbackManager"}]})");
+                else if (t == "Lesson/ExitSlider")
+                    c = engine::Json::parse(R"({"name": "Slider", "rect": {}})");
+                else if (c.contains("children"))
+                    replace(c["children"]);
+            }
+        };
         for (auto& o : file["objects"])
-            if (o.value("name", "") == "CanvasUi")
-                for (auto& c : o["children"]) {
-                    std::string t = c.value("template", "");
-                    if (t == "Feedback/FeedbackManager")
-                        c = engine::Json::parse(
-                            R"({"name": "Feedback", "rect": {},
-                                "components": [{"type": "FeedbackManager"}]})");
-                    else if (t == "Lesson/ExitSlider")
-                        c = engine::Json::parse(R"({"name": "Slider", "rect": {}})");
-                }
+            if (o.value("name", "") == "CanvasUi") replace(o["children"]);
         sceneFile_ = (std::filesystem::temp_directory_path() /
                       ("letter_lesson_" + std::to_string(::getpid()) + ".json"))
                          .string();

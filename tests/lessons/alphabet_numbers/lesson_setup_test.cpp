@@ -65,8 +65,10 @@ TEST_F(LetterPlacementTest, TheTemplateGoesBelowTheCanvasLastTwoChildrenLowInThe
     open(CT::CapitalABCD, "K");
     Object* canvas = &lesson().playScreenCanvas->object();
     ASSERT_EQ(row()->parent(), canvas);
+    // The sweep, the feedback characters and the exit slider stay drawn over the pieces.
     EXPECT_EQ(row()->siblingIndex(), canvas->childCount() - 3);
-    EXPECT_EQ(canvas->child(canvas->childCount() - 2)->name(), "Feedback");
+    EXPECT_EQ(canvas->child(canvas->childCount() - 2)->name(), "SweepLayer");
+    EXPECT_EQ(canvas->child(canvas->childCount() - 1)->name(), "Overlays");
     EXPECT_EQ(row()->anchoredPosition().y, OnLoad::kTemplateY);
     EXPECT_EQ(row()->localScale().x, 1);
 }
