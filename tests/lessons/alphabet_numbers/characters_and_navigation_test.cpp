@@ -96,6 +96,30 @@ TEST_F(LetterTouchTest, WithNothingToPickTheCountdownJustStartsAgain) {
     EXPECT_GT(idle->leftTime, idle->idelTime - 0.1f);
 }
 
+struct FormCase {
+    std::string label;
+    float y;  // the animated form's anchored y at the celebration
+};
+
+struct LetterFormTest : AlphabetLessonTest, ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(LetterFormTest, AtTheCelebrationTheGlyphsFormFitsItAndJHangsLower) {
+    open(CT::smallabcd, GetParam().label);
+    swept();
+    Object* form = piece(0)->child(1);
+    form->setAnchoredPosition({5, 5});
+    form->setSizeDelta({10, 10});
+    lesson().blankimgobjectsArr[0]->getComponent<SpellCheckerAlphabetNumber>()->SpellIsComlt();
+    EXPECT_EQ(form->anchoredPosition().x, 0);
+    EXPECT_EQ(form->anchoredPosition().y, GetParam().y);
+    EXPECT_EQ(form->sizeDelta().x, 0);
+    EXPECT_TRUE(form->activeSelf());  // every piece celebrates, the glyph as its form
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterFormTest,
+                         ::testing::Values(FormCase{"i", 0}, FormCase{"j", -35}),
+                         [](const auto& info) { return info.param.label; });
+
 struct ClipCase {
     CT category;
     std::string label, word;  // the clip's first word as shown
