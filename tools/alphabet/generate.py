@@ -532,6 +532,23 @@ def scene():
 
 # ---- Output -----------------------------------------------------------------------------------
 
+def to_json(value, indent=0):
+    """Indented JSON that keeps short objects and lists (keys, vectors, small components) on one
+    line, so that the many templates stay small and readable."""
+    pad = "  " * (indent + 1)
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if isinstance(value, (dict, list)) and len(flat) <= 100 - 2 * indent:
+        return flat
+    if isinstance(value, dict):
+        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
+                           for k, v in value.items())
+        return "{\n" + inner + "\n" + "  " * indent + "}"
+    if isinstance(value, list):
+        inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
+        return "[\n" + inner + "\n" + "  " * indent + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
 def outputs():
     out = {"scenes/PlayScreenAlphabet.json": scene()}
     for letter in LETTERS:
@@ -551,7 +568,7 @@ def main():
     args = ap.parse_args()
     stale = []
     for rel, data in outputs().items():
-        body = data if isinstance(data, str) else json.dumps(data, indent=2) + "\n"
+        body = data if isinstance(data, str) else to_json(data) + "\n"
         file = os.path.join(args.content, rel)
         try:
             with open(file, encoding="utf-8") as f:
