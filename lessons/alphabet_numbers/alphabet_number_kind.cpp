@@ -10,7 +10,9 @@
 
 namespace {
 
-bool numberLesson() { return Category::categorytype == Category::CategoryType::numbers; }
+bool numberLesson() {
+    return Category::categorytype == Category::CategoryType::numbers;
+}
 
 class AlphabetNumberKind : public LessonKind {
   public:

@@ -1,31 +1,453 @@
 #include "lessons/alphabet_numbers/on_load.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/motion/particle_system.h"
+#include "engine/motion/skeleton_figure.h"
+#include "engine/motion/timeline_player.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
+#include "lessons/alphabet_numbers/all_date_reset.h"
+#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
+#include "lessons/alphabet_numbers/poping_end_random_new.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/common/stop_all.h"
+#include "shell/category.h"
+#include "shell/event_log.h"
+#include "shell/game_controller.h"
+#include "shell/input_manager.h"
+#include "shell/level_screen_event.h"
+#include "shell/resource_paths.h"
+#include "shell/sound_manager.h"
+#include "shell/transition_effect.h"
+
+namespace {
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] { OnLoad::instance = nullptr; });
+    return true;
+}();
+
+constexpr float kClipDelay = 2;  // from the feedback's completion event to the explanation clip
+
+bool inputOpen() {
+    InputManager* gate = InputManager::instance.get();
+    return !gate || gate->isCanInput();
+}
+
+void playSound(const char* name) {
+    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(name);
+}
+
+const std::vector<std::string>* trainLabels() {
+    LevelScreenEvent* context = LevelScreenEvent::instance.get();
+    WagonTrain* train = context ? context->trainScroll.get() : nullptr;
+    return train ? &train->WagonLabels() : nullptr;
+}
+
+void rebuildLesson() {
+    if (GameController* gc = GameController::instance.get())
+        AllDateReset(*gc);
+    else
+        engine::logLine("OnLoad: no GameController to rebuild the lesson");
+}
+
+void notBuilt(const char* what) {
+    engine::logLine(std::string("OnLoad: ") + what + " of the number lesson is not built yet");
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+bool OnLoad::isNumberLesson() {
+    return Category::categorytype == Category::CategoryType::numbers;
+}
+
+int OnLoad::NumberValue() const {
+    int n = 0;
+    const std::string& s = _nameOfLoadObject;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return ec == std::errc() && p == s.data() + s.size() ? n : 0;
+}
 
 void OnLoad::awake() {
     if (!instance) instance = this;
 }
 
+void OnLoad::start() {
+    AssignValueStart();
+    if (engine::Button* reload = restartButton.get()) {
+        engine::Ref<OnLoad> self(this);
+        reload->addListener([self] {
+            if (OnLoad* s = self.get()) s->OnReloadClick();
+        });
+    }
+}
+
+void OnLoad::update() {
+    if (engine::Input::getKeyDown(engine::Key::Escape) && inputOpen()) OnClickBackScreen();
+}
+
 void OnLoad::onDisable() {
-    if (instance.get() == this) instance = nullptr;
+    DisableData();
+}
+
+void OnLoad::DisableData() {
     isThisOne = false;
+    if (instance.get() == this) instance = nullptr;
+    _nameOfLoadObject.clear();
+    allData.reset();
 }
 
-void OnLoad::FadeInAnimation() { engine::logLine("OnLoad: the lesson's end is not built yet"); }
+// ---- Building the lesson ---------------------------------------------------------------------
 
+void OnLoad::AssignValueStart() {
+    _nameOfLoadObject = LevelScreenEvent::loadObject;
+    if (engine::Object* group = _buttonParentTF.get())
+        for (auto* figure : group->getComponentsInChildren<engine::SkeletonGraphic>(true))
+            if (engine::TrackEntry* e = figure->setAnimation(0, "Idle_2", false)) e->timeScale = 0;
+    gc = GameController::instance;
+
+    using CT = Category::CategoryType;
+    switch (Category::categorytype) {
+        case CT::smallabcd:
+            AssignLetters(true);
+            break;
+        case CT::CapitalABCD:
+            AssignLetters(false);
+            break;
+        case CT::numbers:
+            AssignNumbers();
+            break;
+        default:
+            engine::logLine("OnLoad: the selected category has no alphabet or number lesson");
+            return;
+    }
+
+    PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+    if (pop)
+        pop->setEnabled(true);
+    else
+        engine::logLine("OnLoad: no PopingEndRandom_new in the scene");
+    if (!isNumberLesson()) {
+        float t = TransitionEffect::instance ? TransitionEffect::instance->transitionTime : 0;
+        invoke("FeelData", t / 2);
+    }
+    engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
+    completeAudioSource = row ? row->getComponent<engine::AudioSource>() : nullptr;
+    invoke("LateCall", 3);
+    if (isNumberLesson()) {
+        // The number's spoken name, as the pop-in plays it.
+        if (auto clip = engine::resources::load<engine::AudioClip>(
+                ResourcePaths::NumberVoice(_nameOfLoadObject)))
+            if (engine::AudioSource* s = completeAudioSource.get()) s->clip = *clip;
+    }
+}
+
+void OnLoad::AssignLetters(bool small) {
+    const std::string label = _nameOfLoadObject;
+    const std::string key = small ? ResourcePaths::Upper(label) : label;
+    engine::Template tmpl;
+    auto loadRow = [&] {
+        std::string path =
+            small ? ResourcePaths::SmallLetterRow(label) : ResourcePaths::CapitalLetterRow(label);
+        if (auto t = engine::resources::load<engine::Template>(path))
+            tmpl = *t;
+        else
+            engine::logLine("OnLoad: no lesson template at \"" + path + "\"");
+    };
+    auto loadSounds = [&] {
+        soundData = engine::resources::load<SoundData>(ResourcePaths::AlphabetSounds(key));
+        if (!soundData)
+            engine::logLine("OnLoad: no sound record at \"" + ResourcePaths::AlphabetSounds(key) +
+                            "\"");
+    };
+    // The capital letters read their sounds first; the order does not change the lesson.
+    if (small) {
+        loadRow();
+        loadSounds();
+    } else {
+        loadSounds();
+        loadRow();
+    }
+    engine::Object* canvasObj = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
+    engine::Object* row = nullptr;
+    if (tmpl && canvasObj) {
+        row = tmpl.instantiate(canvasObj);
+        if (row) PlaceTemplate(*row);
+    } else if (!canvasObj) {
+        engine::logLine("OnLoad: no lesson canvas (playScreenCanvas) to place the letter on");
+    }
+    auto record = engine::resources::load<SpellDataHolder>(ResourcePaths::AlphabetRecord(key));
+    if (!record)
+        engine::logLine("OnLoad: no record at \"" + ResourcePaths::AlphabetRecord(key) + "\"");
+    if (GameController* controller = gc.get()) controller->spellDataHolder = record;
+    const char* last = small ? "z" : "Z";
+    const char* first = small ? "a" : "A";
+    if (engine::Object* next = nextBtObj.get()) next->setActive(label != last);
+    if (engine::Object* prev = prevBtObj.get()) prev->setActive(label != first);
+    if (row) HandSounds(*row);
+}
+
+void OnLoad::PlaceTemplate(engine::Object& row) {
+    row.setSiblingIndex(std::max(0, row.siblingIndex() - 2));
+    row.setLocalScale({1, 1, 1});
+    row.setSizeDelta({0, 0});
+    row.setAnchoredPosition({0, kTemplateY});
+    row.setSizeDelta({0, 0});
+    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) pop->allCharactorTF = &row;
+    int half = row.childCount() / 2;
+    blankimgobjectsArr.assign(static_cast<size_t>(half), nullptr);
+    for (int i = 0; i < half; ++i) blankimgobjectsArr[static_cast<size_t>(i)] = row.child(i);
+}
+
+void OnLoad::HandSounds(engine::Object& row) {
+    if (!soundData) return;
+    const auto& sounds = soundData->allSoundData;
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        int k = static_cast<int>(i);
+        engine::Object* target = row.child(k);
+        engine::Object* piece = row.child(k + 3);
+        auto* checker = target ? target->getComponent<SpellCheckerAlphabetNumber>() : nullptr;
+        auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
+        if (!checker || !ctrl) {
+            engine::logLine("OnLoad: the template of \"" + _nameOfLoadObject +
+                            "\" has no target and piece for sound " + std::to_string(i));
+            continue;
+        }
+        checker->allSounds = sounds[i];
+        ctrl->allSounds = sounds[i];
+    }
+}
+
+void OnLoad::AssignNumbers() {
+    isNumbers = true;
+    isGenerateFirstTime = true;
+    if (GameController* controller = gc.get())
+        controller->spellDataHolder = engine::resources::load<SpellDataHolder>(
+            ResourcePaths::NumberRecord(_nameOfLoadObject));
+    int n = NumberValue();
+    if (n == 1) isThisOne = true;
+    notBuilt("the digits and the addition");
+    isGenerateFirstTime = false;
+    if (engine::Object* next = nextBtObj.get()) next->setActive(_nameOfLoadObject != "100");
+    if (engine::Object* prev = prevBtObj.get()) prev->setActive(_nameOfLoadObject != "1");
+    if (GameController* controller = gc.get())
+        if (controller->spellDataHolder)
+            if (engine::AudioSource* s = finalSoundAudioSource.get())
+                s->clip = controller->spellDataHolder->spellD.FinalEplenetion;
+    invoke("LoadTimeLineAfterSometimesInNumbers", 1);
+}
+
+void OnLoad::FeelData() {
+    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) pop->FeelData();
+}
+
+void OnLoad::LateCall() {
+    GameController* controller = gc.get();
+    if (!controller || !controller->spellDataHolder) return;
+    const engine::AudioClip& spelled = controller->spellDataHolder->spellD.spellComSound;
+    if (spelled)
+        if (engine::AudioSource* s = completeAudioSource.get()) s->clip = spelled;
+}
+
+void OnLoad::LoadTimeLineAfterSometimesInNumbers() {
+    GameController* controller = gc.get();
+    if (!controller || !controller->spellDataHolder) return;
+    spellCompletePrefab = controller->spellDataHolder->spellD.animObj;
+    if (engine::Object* clip = spellCompletePrefab.instantiate(nullptr)) {
+        clip->setActive(false);
+        timelineNumberObj = clip;
+    }
+}
+
+void OnLoad::FadeInAnimation() {
+    if (!isNumberLesson())
+        invoke("SetTimeLine", kClipDelay);
+    else if (isThisOne)
+        invoke("SetTimeLine", _numberAnimTime + 0.1);
+}
+
+void OnLoad::SetTimeLine() {
+    if (!spellCompletePrefab) {
+        engine::logLine("assine ref first.");
+        return;
+    }
+    if (isNumberLesson()) {
+        notBuilt("the explanation clip");
+        return;
+    }
+    if (engine::Object* above = allAboveObj.get()) above->setActive(false);
+    if (engine::Canvas* canvas = playScreenCanvas.get()) {
+        canvas->renderMode = engine::Canvas::CameraSpace;
+        canvas->worldCamera = playScreenCamera;
+    }
+    if (!spellCompleteObjPrefab) {
+        spellCompleteObjPrefab = spellCompletePrefab.instantiate(nullptr);
+        if (engine::Object* win = winPaticlesPrefab.get()) win->setActive(false);
+    }
+    if (Category::categorytype != Category::CategoryType::smallabcd) return;
+    engine::Object* clip = spellCompleteObjPrefab.get();
+    engine::Object* texts = clip ? clip->find("Canvas") : nullptr;
+    if (!texts) return;
+    for (engine::Text* text : texts->getComponentsInChildren<engine::Text>())
+        text->text = lower(text->text);
+}
+
+// ---- Navigation ---------------------------------------------------------------------------
+
+void OnLoad::StopButtonFigures() {
+    _buttonParentTF = engine::world().findWithTag("Open");
+    if (engine::Object* group = _buttonParentTF.get())
+        for (auto* figure : group->getComponentsInChildren<engine::SkeletonGraphic>(true))
+            figure->raycastTarget = false;
+}
+
+void OnLoad::Step(int step) {
+    if (!inputOpen()) return;
+    const bool next = step > 0;
+    Singleton<EventLog>::Instance()->LogEventWith(
+        next ? "next_clicked" : "previous_clicked", "user_actions",
+        LevelScreenEvent::loadObject + (next ? "/next_click" : "/previous_click"));
+    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
+    playSound("NumberClick");
+    if (next) StopButtonFigures();
+    const std::vector<std::string>* labels = trainLabels();
+    if (!labels) return;
+    const int count = static_cast<int>(labels->size());
+    for (int k = next ? 0 : 1; k < count; ++k) {
+        if ((*labels)[static_cast<size_t>(k)] != LevelScreenEvent::loadObject) continue;
+        if (next && k == count - 1) return;  // the last wagon has no next
+        if (!next) StopButtonFigures();
+        LevelScreenEvent::loadObject = (*labels)[static_cast<size_t>(k + step)];
+        rebuildLesson();
+        return;
+    }
+}
+
+void OnLoad::OnNextButtonClick() {
+    Step(+1);
+}
+
+void OnLoad::OnPreviousButtonClick() {
+    Step(-1);
+}
+
+void OnLoad::OnReloadClick() {
+    if (!inputOpen()) return;
+    Singleton<EventLog>::Instance()->LogEventWith("reload_clicked", "user_actions",
+                                                  LevelScreenEvent::loadObject + "/reload_click");
+    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
+    playSound("NumberClick");
+    StopButtonFigures();
+    rebuildLesson();
+}
+
+void OnLoad::OnClickBackScreen() {
+    // A second press while the lesson is already leaving (the gate is closed) changes nothing.
+    if (!inputOpen()) return;
+    InputManager* gate = InputManager::instance.get();
+    if (gate) gate->isCanInput(false);
+    playSound("SettingButtonClick");
+    engine::Scene* active = engine::world().scenes().activeScene();
+    if (!active || active->name() == GameController::kHomeScene) {
+        if (gate) gate->isCanInput(true);
+        return;
+    }
+    if (StopAll* clip = StopAll::obj.get())
+        if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
+    if (engine::AudioSource* sound = finalSoundAudioSource.get()) sound->stop();
+    if (GameController* controller = GameController::instance.get())
+        controller->SceneUnLoad(active->name());
+    else
+        engine::logLine("OnLoad: no GameController to leave the lesson with");
+}
+
+void OnLoad::DataResetForNextPrevious() {
+    allData.reset();
+    soundData.reset();
+    spellCompletePrefab = {};
+    spellCompleteObjPrefab = nullptr;
+    allAboveObj = nullptr;
+    previousObj = nullptr;
+    currentObj = nullptr;
+    particlesObjOPrefab = nullptr;
+    timelineNumberObj = nullptr;
+    isGenerateFirstTime = isNumbers = isThisOne = false;
+    isFirstPartOfNumberCompleteFromDestoryObject = false;
+    isFirstPartOfNumberCompleteFromgenerateObject = false;
+    _isGenerateEqual = false;
+    chilCountBeforeGeneratBlank = generateNumberCount = 0;
+    rightSideNumbersList.clear();
+    _generateObjectsOfNumbersForAdditionList.clear();
+    generateobjectsofchageparentArr.clear();
+    oldobjArr.clear();
+    orderafteradditionsArr.clear();
+    blankimgobjectsArr.clear();
+    posArr.clear();
+    objectsforsizeArr.clear();
+    origionalsizenumbersArr.clear();
+    origionalscalesArr.clear();
+}
+
+void OnLoad::ResetEditorObjects() {
+    if (isNumberLesson()) notBuilt("the reset of the number rows");
+}
+
+// ---- The number lesson's steps --------------------------------------------------------------
+
+void OnLoad::LoadParticles() {
+    notBuilt("the particles");
+}
+void OnLoad::PlayStopParticles(bool value) {
+    if (engine::Object* p = particlesObjOPrefab.get()) {
+        p->setActive(value);
+        if (value)
+            if (auto* sound = p->getComponent<engine::AudioSource>()) sound->play();
+    }
+}
+void OnLoad::InvokeParticles() {
+    PlayStopParticles(true);
+}
+void OnLoad::SetIdleAnimation(engine::Object* obj) {
+    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
+        figure->startingAnimation = "Idle";
+        figure->setAnimation(0, "Idle", true);
+    }
+}
+void OnLoad::SetRandomAnimation(engine::Object* obj) {
+    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
+        figure->startingAnimation = "Random_1";
+        figure->setAnimation(0, "Random_1", true);
+    }
+}
 void OnLoad::SetParentOfRightSideObject() {
-    engine::logLine("OnLoad: the number sentence is not built yet");
+    notBuilt("the number sentence");
 }
-
-void OnLoad::OnClickBackScreen() { engine::logLine("OnLoad: leaving is not built yet"); }
+void OnLoad::PlayAnimationAfterDrag() {
+    notBuilt("the figures after the drag");
+}
+void OnLoad::PlayParticlesBeforeLerp() {
+    notBuilt("the addition's start");
+}
+void OnLoad::CreateNumberTarget(CharControllerAlphabetNumber&) {
+    notBuilt("the digit targets");
+}
+void OnLoad::KeepPlacedNumber(engine::Object&, int) {
+    notBuilt("the placed digits");
+}
+void OnLoad::NumberPhaseSounds() {
+    notBuilt("the number phase's sounds");
+}
+void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber&) {
+    notBuilt("the number phase's end");
+}
 
 ENGINE_REGISTER_COMPONENT(OnLoad);
-
-namespace {
-const bool kResetRegistered = [] {
-    engine::World::addStaticReset([] { SpellCheckerAlphabetNumber::iscomplete = false; });
-    return true;
-}();
-}  // namespace

@@ -1,41 +1,183 @@
-// OnLoad: the controller of the alphabet and number lesson scenes ("PlayScreenAlphabet",
-// "PlayScreenNumbers").
+// OnLoad: the controller of the alphabet and number lesson scenes ("PlayScreenAlphabet" for the
+// capital and small letters, "PlayScreenNumbers" for the numbers).
 //
-// Only what the shared lesson components read of it is here yet: the answer feedback asks it to
-// run the lesson's end once the cheering has played, the clip player takes its camera and final
-// sound, and the exit slider leaves through it. The lesson itself (building the item, its pieces,
-// its sequence) is written with those scenes; until then these calls log that they have nothing to
-// run, so a scene that carries the component by mistake says so.
-// Meets: FeedbackManager, StopAll, CloseEvent.
+// When the scene opens, and again whenever the lesson switches item in place (AllDateReset), it
+// reads the selected category and wagon label and builds the lesson. A letter lesson clones the
+// letter's template ("CreateObjects/" + label, small letters "CreateObjects_Small/" + label) onto
+// the lesson canvas, two places before the canvas's last two children (the feedback characters and
+// the exit slider stay drawn over it). A template holds its three drop targets as children 0-2 and
+// their three pieces as children 3-5, in the order of the letter's sound record ("SoundAlphabet/" +
+// the capital letter: letter sound, first word, second word), whose entries it hands to them. The
+// item's record ("SpellDataHolderAlphabet\" + the capital letter) goes to the GameController.
+// Half a transition time later the pop-in starts (PopingEndRandom_new).
+//
+// When every piece is in place and the feedback character has cheered, the answer feedback calls
+// FadeInAnimation; 2 s later the lesson's top layer hides, the canvas renders through the lesson
+// camera and the item's explanation clip is cloned (in small-letter lessons its texts are shown in
+// lower case). Next, previous and reload step along the train the lesson was opened from and
+// rebuild it in place (AllDateReset); next hides on the train's last letter and previous on its
+// first. Back (the back button, the Escape key, the exit slider) leaves the lesson.
+//
+// The number lesson's own sequence (digits, addition, number sentence) comes with the number
+// scene; its branches here are declared and say so in the log when they are reached.
+// Meets: PopingEndRandom_new, SpellCheckerAlphabetNumber and the pieces, FeedbackManager
+// (through the lesson kind), StopAll (camera, final sound, the clip's timeline), CloseEvent,
+// GameController (record, leaving, rebuilds), InputManager, SoundManager, EventLog,
+// LevelScreenEvent (selection, the train's labels), TransitionEffect (transitionTime).
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "shell/records.h"
+
+class GameController;
+class CharControllerAlphabetNumber;
+class SpellCheckerAlphabetNumber;
 
 class OnLoad : public engine::Component {
     ENGINE_COMPONENT(OnLoad)
   public:
+    // Where a letter's template is placed on the canvas (anchored position, canvas units).
+    static constexpr float kTemplateY = -318;
+
     inline static engine::Ref<OnLoad> instance;
 
-    bool isThisOne = false;  // the number lesson is for the number 1
+    // ---- Authored
+    engine::Ref<engine::Canvas> playScreenCanvas;
     engine::Ref<engine::Camera> playScreenCamera;
+    engine::Ref<engine::Object> nextBtObj, prevBtObj;
+    engine::Ref<engine::Button> restartButton;
+    engine::Ref<engine::Object> _buttonParentTF;
+    engine::Ref<engine::Object> winPaticlesPrefab;
     engine::Ref<engine::AudioSource> finalSoundAudioSource;
+    // numbers
+    engine::Template particlesPrefab, blankPrefab, _feelAlphabetPrefab, _emptyObjects,
+        _equalSignObj;
+    engine::Ref<engine::Object> changeParentTF, parentForSizeTF, dupllicateObjectTF;
+    engine::Ref<engine::AudioSource> _playOnTopAudioSource;
+    float _numberAnimTime = 1;
+    float _changeParentSizeForHundred = 1200;
 
-    // The feedback manager's completion event.
+    // ---- Run-time state
+    engine::Ref<GameController> gc;
+    std::string _nameOfLoadObject;
+    std::shared_ptr<const SoundData> soundData;
+    std::shared_ptr<const AllData> allData;
+    engine::Ref<engine::AudioSource> completeAudioSource;
+    engine::Template spellCompletePrefab;                // the item's explanation clip
+    engine::Ref<engine::Object> spellCompleteObjPrefab;  // the clip on screen, once it exists
+    engine::Ref<engine::Object> timelineNumberObj;
+    engine::Ref<engine::Object> allAboveObj;  // the top layer (tag "AllAbove")
+    engine::Ref<engine::Object> particlesObjOPrefab;
+    engine::Ref<engine::Object> previousObj, currentObj;  // last piece released / touched
+    bool isNumbers = false;
+    bool isGenerateFirstTime = false;
+    bool isThisOne = false;  // the number lesson is for the number 1
+    bool isFirstPartOfNumberCompleteFromDestoryObject = false;
+    bool isFirstPartOfNumberCompleteFromgenerateObject = false;
+    bool _isGenerateEqual = false;
+    int chilCountBeforeGeneratBlank = 0;
+    int generateNumberCount = 0;
+    std::vector<engine::Ref<engine::Object>> blankimgobjectsArr;  // the drop targets
+    // numbers
+    std::vector<engine::Ref<engine::Object>> oldobjArr, orderafteradditionsArr,
+        generateobjectsofchageparentArr, objectsforsizeArr, rightSideNumbersList,
+        _generateObjectsOfNumbersForAdditionList;
+    std::vector<engine::Vec3> posArr, origionalsizenumbersArr, origionalscalesArr;
+
+    // Whether the open lesson is a number lesson (the selected category).
+    static bool isNumberLesson();
+    // The number a number lesson is for (0 when the label is not a number).
+    int NumberValue() const;
+
+    // ---- The lesson
+    void AssignValueStart();
+    void FeelData();
+    void LateCall();
+    void LoadTimeLineAfterSometimesInNumbers();
+    // The answer feedback's completion event.
     void FadeInAnimation();
-    // The number sentence's last step (numbers other than 1).
-    void SetParentOfRightSideObject();
-    // Leaves the lesson.
+    void SetTimeLine();
+    void DisableData();
+
+    // ---- Navigation
+    void OnNextButtonClick();
+    void OnPreviousButtonClick();
+    void OnReloadClick();
     void OnClickBackScreen();
+    void DataResetForNextPrevious();
+    void ResetEditorObjects();
+
+    // ---- The number lesson's steps (the number scene brings them)
+    void LoadParticles();
+    void PlayStopParticles(bool value);
+    void InvokeParticles();
+    void SetIdleAnimation(engine::Object* obj);
+    void SetRandomAnimation(engine::Object* obj);
+    void SetParentOfRightSideObject();
+    void PlayAnimationAfterDrag();
+    void PlayParticlesBeforeLerp();
+    void CreateNumberTarget(CharControllerAlphabetNumber& piece);
+    void KeepPlacedNumber(engine::Object& piece, int myIndex);
+    void NumberPhaseSounds();
+    void NumberPhaseComplete(SpellCheckerAlphabetNumber& target);
 
     void awake() override;
+    void start() override;
+    void update() override;
     void onDisable() override;
 
     static void describe(engine::Schema<OnLoad>& s) {
-        s.field("playScreenCamera", &OnLoad::playScreenCamera)
+        s.field("playScreenCanvas", &OnLoad::playScreenCanvas)
+            .field("playScreenCamera", &OnLoad::playScreenCamera)
+            .field("nextBtObj", &OnLoad::nextBtObj)
+            .field("prevBtObj", &OnLoad::prevBtObj)
+            .field("restartButton", &OnLoad::restartButton)
+            .field("_buttonParentTF", &OnLoad::_buttonParentTF)
+            .field("winPaticlesPrefab", &OnLoad::winPaticlesPrefab)
             .field("finalSoundAudioSource", &OnLoad::finalSoundAudioSource)
-            .method("OnClickBackScreen", &OnLoad::OnClickBackScreen);
+            .field("particlesPrefab", &OnLoad::particlesPrefab)
+            .field("blankPrefab", &OnLoad::blankPrefab)
+            .field("_feelAlphabetPrefab", &OnLoad::_feelAlphabetPrefab)
+            .field("_emptyObjects", &OnLoad::_emptyObjects)
+            .field("_equalSignObj", &OnLoad::_equalSignObj)
+            .field("changeParentTF", &OnLoad::changeParentTF)
+            .field("parentForSizeTF", &OnLoad::parentForSizeTF)
+            .field("dupllicateObjectTF", &OnLoad::dupllicateObjectTF)
+            .field("_playOnTopAudioSource", &OnLoad::_playOnTopAudioSource)
+            .field("_numberAnimTime", &OnLoad::_numberAnimTime)
+            .field("_changeParentSizeForHundred", &OnLoad::_changeParentSizeForHundred)
+            .method("AssignValueStart", &OnLoad::AssignValueStart)
+            .method("FeelData", &OnLoad::FeelData)
+            .method("LateCall", &OnLoad::LateCall)
+            .method("LoadTimeLineAfterSometimesInNumbers",
+                    &OnLoad::LoadTimeLineAfterSometimesInNumbers)
+            .method("FadeInAnimation", &OnLoad::FadeInAnimation)
+            .method("SetTimeLine", &OnLoad::SetTimeLine)
+            .method("OnNextButtonClick", &OnLoad::OnNextButtonClick)
+            .method("OnPreviousButtonClick", &OnLoad::OnPreviousButtonClick)
+            .method("OnReloadClick", &OnLoad::OnReloadClick)
+            .method("OnClickBackScreen", &OnLoad::OnClickBackScreen)
+            .method("InvokeParticles", &OnLoad::InvokeParticles);
     }
+
+  private:
+    void AssignLetters(bool small);
+    void AssignNumbers();
+    void PlaceTemplate(engine::Object& row);
+    void HandSounds(engine::Object& row);
+    // The common steps of next and previous: `step` is +1 or -1.
+    void Step(int step);
+    void StopButtonFigures();
 };

@@ -1,8 +1,96 @@
-// The completion flag of the alphabet and number lessons' drop targets, read by the shared
-// lesson components (answer feedback, exit slider). The drop targets themselves come with those
-// lessons; the flag is lesson-wide, cleared when a target is enabled and at every new run.
+// SpellCheckerAlphabetNumber: one drop target (outline) of the alphabet and number lessons.
+//
+// A target judges the pieces its trigger overlaps, every physics step, but only a piece the child
+// has let go of after dragging it at least once in this lesson. The piece that belongs here (the
+// target is named "Blank_" followed by the piece's name) glides in, the target's short sound plays
+// and the piece can no longer be moved; any other piece is pushed away (in letter lessons always
+// up, in number lessons away from the target's centre) with the error sound and, when vibration is
+// on, a buzz, and is counted toward the wrong-answer character (once per drag). A piece on a
+// target that already holds another is wrong too.
+//
+// The targets of a scene share one completion state (static): when every started target holds
+// its piece the lesson is complete (`iscomplete`), the right-answer character is asked for, and
+// after the target's short sound the completion step runs (`isalldone`): completion sound, every
+// piece celebrates, the win particles show and the outlines' pictures go. The counters go back
+// to zero when a target is disabled, so the next item counts afresh.
+//
+// The letter lessons' completion flag `iscomplete` is also what the answer feedback and the exit
+// slider read (through the lesson kind).
+// Developer shortcut: the Space key runs the completion step once per lesson.
+// Meets: CharControllerAlphabetNumber, MyDrageAlphabetNumber, CharAnimationAlphabetNumber and
+// IdelAnimationPlayAlphabetNumber (the pieces), OnLoad (the lesson), FeedbackManager, EventLog,
+// MainScreen (vibration), GameController (the item's record).
 #pragma once
 
-struct SpellCheckerAlphabetNumber {
+#include <string>
+
+#include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/schema.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "shell/records.h"
+
+class GameController;
+class MyDrageAlphabetNumber;
+
+class SpellCheckerAlphabetNumber : public engine::Component {
+    ENGINE_COMPONENT(SpellCheckerAlphabetNumber)
+  public:
+    // The drop target of the piece named NAME is named kTargetPrefix + NAME.
+    static constexpr const char* kTargetPrefix = "Blank_";
+
+    AllSoundData allSounds;              // the sounds of the piece that belongs here
+    bool isCharChecked = false;          // a piece has been caught here
+    float push = 30;                     // how far a wrong piece is pushed (world units, per step)
+    engine::Ref<engine::Object> setFor;  // the piece caught here
+    int myIndex = 0;                     // this target's slot in the placement order
+    engine::Template spellCmltPrefab;    // the item's explanation clip
+    engine::Ref<engine::Object> allAboveObj;
+    engine::Ref<GameController> gc;
+    int _siblingIndex = 0;  // creation order of the targets of the current phase
+    engine::Ref<engine::AudioSource> currectSoundAudioSource;
+    engine::Ref<engine::AudioSource> errorSoundAudioSource;
+    engine::Ref<engine::AudioSource> cmltSoundAudioSource;
+    engine::Ref<engine::Canvas> _playScreenCanvas;
+
+    // ---- The shared completion state of the scene's targets
     inline static bool iscomplete = false;  // completion has been detected
+    inline static bool isalldone = false;   // the completion step has run
+    inline static int ncurrent = 0;         // pieces caught so far
+    inline static int ncharactor = 0;       // targets started so far
+    inline static int temp = 0;             // next myIndex to hand out
+    inline static int siblingtemp = 0;      // next _siblingIndex to hand out
+    inline static bool _checkonetime = false;
+    inline static bool isflag = true;  // the completion's right-answer character may still come
+    inline static engine::Ref<engine::Object> _foraudioobj;  // the object tagged "audio"
+    inline static bool _once = false;                        // the Space shortcut has been used
+
+    // Whether `piece` belongs on the target named `targetName`.
+    static bool Belongs(const std::string& pieceName, const std::string& targetName);
+
+    // The placement check for one overlapping trigger (run every physics step).
+    void CheckPlacement(engine::Component& other);
+    // The completion step.
+    void SpellIsComlt();
+
+    void awake() override;
+    void onEnable() override;
+    void start() override;
+    void update() override;
+    void onDisable() override;
+    void onTriggerStay(engine::Component& other) override;
+
+    static void describe(engine::Schema<SpellCheckerAlphabetNumber>& s) {
+        s.field("push", &SpellCheckerAlphabetNumber::push)
+            .method("SpellIsComlt", &SpellCheckerAlphabetNumber::SpellIsComlt);
+    }
+
+  private:
+    void Wrong(engine::Object& piece, MyDrageAlphabetNumber& drag);
+    void Right(engine::Object& piece, MyDrageAlphabetNumber& drag);
+    void CompletionTest();
+    engine::Ref<engine::Image> image_;
 };

@@ -509,8 +509,12 @@ TEST_F(ContentDataTest, EveryLetterLessonHasItsRecordsAndRows) {
         for (const std::string& path : {rp::CapitalLetterRow(L), rp::SmallLetterRow(l)}) {
             auto row = resources::load<Template>(path);
             ASSERT_TRUE(row && *row) << path;
-            ASSERT_EQ(row->root->childCount(), 3) << path;
-            EXPECT_EQ(row->root->child(0)->name(), path == rp::SmallLetterRow(l) ? l : L);
+            // Three drop targets, then their three pieces, the letter first; a piece's target
+            // is named after it.
+            ASSERT_EQ(row->root->childCount(), 6) << path;
+            EXPECT_EQ(row->root->child(3)->name(), path == rp::SmallLetterRow(l) ? l : L);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(row->root->child(i)->name(), "Blank_" + row->root->child(i + 3)->name());
         }
     }
 }

@@ -14,7 +14,7 @@ Written (paths under the content folder):
   templates/Home/CategoryButton.json      a category button: a small wagon with its character
   templates/RatePopUp.json                the rate pop-up, placed in the home scene
   rigs/home/<character>.json              one figure per category-button character
-  scenes/PlayScreenAlphabet.json, PlayScreenNumbers.json, SpinnerScene.json, TimelineScene.json
+  scenes/PlayScreenNumbers.json, SpinnerScene.json, TimelineScene.json
                                           stand-in lesson scenes, each with a BackButton
 (The word lesson's scene PlayScreen.json is authored with the word lesson; it is not written here.)
 
@@ -846,9 +846,9 @@ def home_scene(have):
 
 # ---- Stand-in lesson scenes ----------------------------------------------------------------------
 
-# The word lesson's scene ("PlayScreen") is the real one now and is not written here.
+# The word and letter lessons' scenes ("PlayScreen", "PlayScreenAlphabet") are the real ones now
+# and are not written here.
 LESSONS = [
-    ("PlayScreenAlphabet", "Letter lesson", "capital and small letters"),
     ("PlayScreenNumbers", "Number lesson", "numbers 1 to 100"),
     ("SpinnerScene", "Spinner game", "play games"),
     ("TimelineScene", "Explanation", "explanation clips"),

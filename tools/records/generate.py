@@ -45,6 +45,9 @@ TEMPLATE_TYPE = "Template"
 # A rig field holds the rig's path; null while no rig has been drawn for an item.
 DIGIT_RIG = None
 
+# The letter lessons' templates (rows and explanation clips) come from tools/alphabet/generate.py.
+LETTER_LESSON_TEMPLATES = ("CreateObjects/", "CreateObjects_Small/", "Clips/Letters/")
+
 LETTER_TILE_OUTLINE = "ui/letter_tile_outline"
 LETTER_TILE_FILLED = "ui/letter_tile_filled"
 TILE_SIZE = [200, 240]
@@ -247,6 +250,10 @@ class Writer:
 
     def template(self, name, data):
         if self.records_only:
+            return
+        if name.startswith(LETTER_LESSON_TEMPLATES):
+            # Written by tools/alphabet/generate.py with the letter lesson's scene.
+            self.expected.add(os.path.normpath(os.path.join(self.content, "templates", *name.split("/"))) + ".json")
             return
         self._write("templates/" + name + ".json", data)
 

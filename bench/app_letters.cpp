@@ -1,0 +1,81 @@
+// One frame of the letter lesson "PlayScreenAlphabet" (the real app and content, simulated clock)
+// while a piece is held and dragged back and forth over the drop targets: the drag events, the
+// physics steps with every target's placement check, the pieces' animation and the layout.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/app_host.h"
+#include "bench_app_host.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "home/train_scroll.h"
+#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
+#include "lessons/alphabet_numbers/poping_end_random_new.h"
+#include "shell/level_screen_event.h"
+
+namespace {
+
+struct DraggedPiece {
+    std::unique_ptr<app::AppHost> host;
+    engine::Vec2 finger, left, right;
+    int frame = 0;
+    bool ready = false;
+
+    DraggedPiece() {
+        TrainScroll* letters = startAppWithTrain(host, 1);
+        if (!letters) return;
+        // Open the capital letters train's "W" lesson as a wagon tap does.
+        LevelScreenEvent::loadObject = "W";
+        LevelScreenEvent::instance->trainScroll = letters;
+        auto& scenes = engine::world().scenes();
+        scenes.loadSceneAsync("PlayScreenAlphabet", engine::LoadMode::Additive);
+        for (int i = 0; i < 10 && !scenes.getSceneByName("PlayScreenAlphabet"); ++i) host->step();
+        scenes.setActiveScene(scenes.getSceneByName("PlayScreenAlphabet"));
+        auto allSwept = [] {
+            PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+            engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
+            if (!row) return false;
+            for (auto* c : row->getComponentsInChildren<CharControllerAlphabetNumber>())
+                if (!c->isDisposable) return false;
+            return true;
+        };
+        for (int i = 0; i < 60 * 10 && !allSwept(); ++i) host->step();
+        if (!allSwept()) return;
+        for (int i = 0; i < 60; ++i) host->step();  // the pieces reach their slots
+        engine::Object* piece = engine::world().find("W");
+        engine::Object* first = engine::world().find("Blank_W");
+        engine::Object* last = engine::world().find("Blank_Water");
+        if (!piece || !first || !last) return;
+        finger = engine::ui::screenRect(*piece).center();
+        left = engine::ui::screenRect(*first).center();
+        right = engine::ui::screenRect(*last).center();
+        engine::eventSystem().pointerDown(0, finger);
+        host->step();
+        for (int i = 0; i < 5; ++i) step();
+        ready = true;
+    }
+
+    // The finger, still down, sweeps over the row of targets and back, two seconds each way.
+    void step() {
+        float t = static_cast<float>(frame % 240) / 120.0f;
+        float k = t < 1 ? t : 2 - t;
+        finger = {left.x + (right.x - left.x) * k, left.y};
+        ++frame;
+        engine::eventSystem().pointerMove(0, finger);
+        host->step();
+    }
+};
+
+void BM_LetterLessonFrameWhileDraggingOverTargets(benchmark::State& state) {
+    DraggedPiece lesson;
+    if (!lesson.ready) {
+        state.SkipWithError("the letter lesson did not come up with the content");
+        return;
+    }
+    for (auto _ : state) lesson.step();
+}
+BENCHMARK(BM_LetterLessonFrameWhileDraggingOverTargets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

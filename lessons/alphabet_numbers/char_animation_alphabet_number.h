@@ -1,0 +1,85 @@
+// CharAnimationAlphabetNumber: how a piece of an alphabet or number lesson reacts to the finger.
+//
+// Pressed, a piece is drawn over the others, grows, plays its own (long) sound and shows its
+// animated form; released, it stops and eases back to its rest size. A letter glyph, digit or sign
+// (`isAlphabet`) swaps its picture for its animated form (second child); a picture piece keeps
+// its picture and switches the skeleton graphic of its child "Figure" from its resting to its
+// moving animation. Once the lesson is done every piece celebrates together through the shared
+// event `playAll`, and the finger changes nothing any more.
+//
+// How much a piece grows: during a letter lesson the glyph 1.8 times and a picture 1.2 times its
+// rest size; at the celebration a capital glyph 1.5 times, a small glyph `_scaleValue` times and a
+// picture its plain size; number pieces 1.2 times, their plain size once the addition is done (the
+// trigger child is shrunk back so the trigger keeps its size).
+// Meets: IdelAnimationPlayAlphabetNumber (the prompt's pick), SpellCheckerAlphabetNumber
+// (isalldone, iscomplete), OnLoad (previousObj, currentObj, the targets' sounds).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/schema.h"
+#include "engine/ui/graphic.h"
+#include "lessons/common/static_event.h"
+
+class CharAnimationAlphabetNumber : public engine::Component {
+    ENGINE_COMPONENT(CharAnimationAlphabetNumber)
+  public:
+    static constexpr const char* kFigureChild = "Figure";  // a picture piece's skeleton graphic
+
+    std::string stopAnimationName = "Idle";  // resting animation of a picture piece (authored)
+    bool isAlphabet = false;                 // swaps its picture for its animated form (authored)
+    bool isSign = false;                     // the plus sign
+    std::string dragAnimationName = "Drag";  // moving animation of a picture piece (authored)
+    engine::Ref<engine::Object> animatedObj;
+    engine::Ref<engine::Image> _characterImage;
+    bool _isPlaying = false;
+    engine::Vec3 _orginal{1, 1, 1};  // the rest size
+    float _smoothness = 5;           // how fast it eases back, per second
+    float _scaleValue = 1.5f;        // a small-letter glyph's celebration size (authored)
+    engine::Ref<engine::AudioSource> _charcaterAudioSource;
+
+    inline static std::optional<StaticEvent<CharAnimationAlphabetNumber>> playAll;
+    inline static std::optional<StaticEvent<CharAnimationAlphabetNumber>> stopAll;
+
+    // The scale factor PlayAnim gives, for this piece now.
+    float PlayScale() const;
+
+    void PlayAnim();
+    void StopAnim();
+    void PlaySound();
+    void StopSound();
+    // One second after the start: the picture and the animated form, then resting.
+    void AssignParts();
+    // Deferred call: stops the piece unless the lesson completed in the meantime.
+    void StopUnlessComplete();
+
+    unsigned pointerHandlers() const override { return engine::kPointerDown | engine::kPointerUp; }
+    void onPointerDown(engine::PointerEvent& e) override;
+    void onPointerUp(engine::PointerEvent& e) override;
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    static void describe(engine::Schema<CharAnimationAlphabetNumber>& s) {
+        s.field("stopAnimationName", &CharAnimationAlphabetNumber::stopAnimationName)
+            .field("isAlphabet", &CharAnimationAlphabetNumber::isAlphabet)
+            .field("dragAnimationName", &CharAnimationAlphabetNumber::dragAnimationName)
+            .field("_smoothness", &CharAnimationAlphabetNumber::_smoothness)
+            .field("_scaleValue", &CharAnimationAlphabetNumber::_scaleValue)
+            .method("PlayAnim", &CharAnimationAlphabetNumber::PlayAnim)
+            .method("StopAnim", &CharAnimationAlphabetNumber::StopAnim)
+            .method("PlaySound", &CharAnimationAlphabetNumber::PlaySound)
+            .method("StopSound", &CharAnimationAlphabetNumber::StopSound)
+            .method("AssignParts", &CharAnimationAlphabetNumber::AssignParts)
+            .method("StopUnlessComplete", &CharAnimationAlphabetNumber::StopUnlessComplete);
+    }
+
+  private:
+    void playFigure(const std::string& animation);
+};

@@ -1,0 +1,273 @@
+#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/input.h"
+#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
+#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
+#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
+#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
+#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/common/feedback_manager.h"
+#include "shell/event_log.h"
+#include "shell/game_controller.h"
+#include "shell/level_screen_event.h"
+#include "shell/main_screen.h"
+
+namespace {
+void resetShared() {
+    SpellCheckerAlphabetNumber::isalldone = false;
+    SpellCheckerAlphabetNumber::_once = false;
+    SpellCheckerAlphabetNumber::temp = 0;
+    SpellCheckerAlphabetNumber::siblingtemp = 0;
+    SpellCheckerAlphabetNumber::ncurrent = 0;
+    SpellCheckerAlphabetNumber::ncharactor = 0;
+    SpellCheckerAlphabetNumber::_checkonetime = false;
+}
+
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] {
+        resetShared();
+        SpellCheckerAlphabetNumber::iscomplete = false;
+        SpellCheckerAlphabetNumber::isflag = true;
+        SpellCheckerAlphabetNumber::_foraudioobj = nullptr;
+    });
+    return true;
+}();
+
+engine::AudioSource* childSource(engine::Object* parent, const char* name) {
+    engine::Object* o = parent ? parent->find(name) : nullptr;
+    return o ? o->getComponent<engine::AudioSource>() : nullptr;
+}
+
+bool letterLesson() {
+    return !OnLoad::isNumberLesson();
+}
+bool numberPhase() {
+    OnLoad* lesson = OnLoad::instance.get();
+    return lesson && lesson->isNumbers;
+}
+}  // namespace
+
+bool SpellCheckerAlphabetNumber::Belongs(const std::string& pieceName,
+                                         const std::string& targetName) {
+    return targetName == kTargetPrefix + pieceName;
+}
+
+void SpellCheckerAlphabetNumber::awake() {
+    image_ = object().getComponent<engine::Image>();
+}
+
+void SpellCheckerAlphabetNumber::onEnable() {
+    isflag = true;
+    iscomplete = false;
+}
+
+void SpellCheckerAlphabetNumber::start() {
+    currectSoundAudioSource = object().getComponent<engine::AudioSource>();
+    if (!_foraudioobj) _foraudioobj = engine::world().findWithTag("audio");
+    errorSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceErrorSound");
+    cmltSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceCmltSound");
+    if (!errorSoundAudioSource || !cmltSoundAudioSource)
+        engine::logLine(
+            "SpellCheckerAlphabetNumber: the \"audio\" object or its sound children are missing");
+    gc = GameController::instance;
+    OnLoad* lesson = OnLoad::instance.get();
+    if (GameController* controller = gc.get())
+        if (controller->spellDataHolder) {
+            spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
+            if (lesson) lesson->spellCompletePrefab = spellCmltPrefab;
+        }
+    ncharactor += 1;
+    if (engine::Object* canvasObj = engine::world().find("CanvasUi"))
+        _playScreenCanvas = canvasObj->getComponent<engine::Canvas>();
+    allAboveObj = engine::world().findWithTag("AllAbove");
+    if (lesson && allAboveObj) lesson->allAboveObj = allAboveObj;
+    if (auto* box = object().getComponent<engine::BoxCollider2D>()) {
+        engine::Vec2 size = object().rectSize();
+        box->size = {size.x / 5, size.y / 5};
+    }
+
+    if (letterLesson() || numberPhase()) {
+        myIndex = temp;
+        temp += 1;
+    } else {
+        if (!_checkonetime) {
+            _checkonetime = true;
+            temp = (lesson ? lesson->chilCountBeforeGeneratBlank : 0) - 1;
+        }
+        myIndex = temp;
+        temp -= 1;
+    }
+    _siblingIndex = siblingtemp;
+    siblingtemp += 1;
+    if (engine::AudioSource* sound = currectSoundAudioSource.get())
+        sound->clip = allSounds.sortSound;
+
+    // The number lessons draw every target behind the pieces once the last one exists.
+    if (!letterLesson() && lesson && lesson->generateNumberCount == _siblingIndex + 1)
+        if (engine::Object* row = object().parent()) {
+            int n = lesson->generateNumberCount;
+            for (int i = 0; i < n; ++i)
+                if (engine::Object* t = row->child(n + i)) t->setSiblingIndex(_siblingIndex);
+        }
+}
+
+void SpellCheckerAlphabetNumber::onDisable() {
+    resetShared();
+}
+
+void SpellCheckerAlphabetNumber::update() {
+    if (letterLesson() && !_once && engine::Input::getKeyDown(engine::Key::Space)) {
+        _once = true;
+        SpellIsComlt();
+    }
+}
+
+void SpellCheckerAlphabetNumber::onTriggerStay(engine::Component& other) {
+    CheckPlacement(other);
+}
+
+void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
+    engine::Object& hit = other.object();
+    bool own;
+    if (hit.compareTag("Character"))
+        own = true;
+    else if (hit.compareTag("fallCal"))
+        own = false;
+    else
+        return;
+    engine::Object* piece = own ? &hit : hit.parent();
+    auto* drag = piece ? piece->getComponent<MyDrageAlphabetNumber>() : nullptr;
+    auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
+    if (!drag || !ctrl) return;
+    if (!MyDrageAlphabetNumber::isfirstdrage || drag->isDrag || !drag->isMY_FirstDrag) {
+        CompletionTest();
+        return;
+    }
+    // A filled target takes no other piece.
+    if (isCharChecked && setFor.get() != piece) {
+        Wrong(*piece, *drag);
+        return;
+    }
+    bool belongs = Belongs(piece->name(), object().name());
+    if (own && belongs) {
+        Right(*piece, *drag);
+        ctrl->isCatched = true;
+    } else if (!belongs && !ctrl->isCatched) {
+        Wrong(*piece, *drag);
+    }
+    CompletionTest();
+}
+
+void SpellCheckerAlphabetNumber::CompletionTest() {
+    if (ncurrent != ncharactor || isalldone || iscomplete) return;
+    OnLoad* lesson = OnLoad::instance.get();
+    if (numberPhase() && lesson && !lesson->particlesObjOPrefab) {
+        lesson->LoadParticles();
+        if (!lesson->isThisOne) lesson->PlayAnimationAfterDrag();
+    }
+    iscomplete = true;
+    Singleton<EventLog>::Instance()->LogEventWith(
+        "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
+    if (letterLesson()) {
+        if (FeedbackManager* fm = FeedbackManager::instance.get())
+            fm->characterManager();
+        else
+            engine::logLine("SpellCheckerAlphabetNumber: no FeedbackManager to cheer the lesson");
+    }
+    invoke("SpellIsComlt", allSounds.sortSound ? allSounds.sortSound.length() : 0.0);
+}
+
+void SpellCheckerAlphabetNumber::Wrong(engine::Object& piece, MyDrageAlphabetNumber& drag) {
+    if (FeedbackManager* fm = FeedbackManager::instance.get())
+        if (fm->canCountWrong) {
+            fm->canCountWrong = false;
+            fm->wrongCount += 1;
+            if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
+                fm->SetGenerateCharacterAccordingCategory(false, 1);
+                fm->ResetWrong();
+            }
+        }
+    if (engine::AudioSource* error = errorSoundAudioSource.get())
+        if (!error->isPlaying()) {
+            error->play();
+            if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
+        }
+    if (letterLesson() || piece.position().y > object().position().y)
+        drag.newPos.y += push;
+    else
+        drag.newPos.y -= push;
+}
+
+void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNumber& drag) {
+    if (isCharChecked) return;
+    if (FeedbackManager* fm = FeedbackManager::instance.get()) {
+        fm->ResetWrong();
+        if (fm->isInScreen) {
+            fm->ResetWrong();
+            fm->ResetSequence();
+            if (fm->inAnimationplay)
+                fm->canPlayRight = true;
+            else if (!fm->outAnimationPlay && fm->oneTimePlayAnother)
+                fm->SetRightAnimation();
+        }
+    }
+    if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
+    setFor = &piece;
+    IdelAnimationPlayAlphabetNumber::Forget(piece.getComponent<CharAnimationAlphabetNumber>());
+    isCharChecked = true;
+    if (auto* image = piece.getComponent<engine::Image>()) image->raycastTarget = false;
+    if (auto* box = piece.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+    if (engine::Object* first = piece.child(0))
+        if (auto* box = first->getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+    OnLoad* lesson = OnLoad::instance.get();
+    if (lesson && !letterLesson()) lesson->KeepPlacedNumber(piece, myIndex);
+    ncurrent += 1;
+    drag.newPos = object().position();
+    drag.isOnOf = false;
+    if (engine::Image* image = image_.get()) image->setAlpha(0);
+}
+
+void SpellCheckerAlphabetNumber::SpellIsComlt() {
+    OnLoad* lesson = OnLoad::instance.get();
+    bool letters = letterLesson();
+    if (letters) {
+        if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
+    } else if (lesson) {
+        lesson->NumberPhaseSounds();
+    }
+    isalldone = true;
+    if (letters) {
+        isflag = false;
+    } else if (lesson && (!lesson->isNumbers || lesson->isThisOne)) {
+        if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->isNumberDrag = true;
+        if (isflag) {
+            if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->characterManager();
+            isflag = false;
+        }
+    }
+    if (letters) {
+        // The glyph's animated form fits the glyph exactly for the celebration; j hangs lower.
+        const std::string& label =
+            lesson ? lesson->_nameOfLoadObject : LevelScreenEvent::loadObject;
+        for (engine::Object* piece : engine::world().findAllWithTag("Character")) {
+            if (piece->name() != label) continue;
+            if (engine::Object* form = piece->child(1)) {
+                form->setAnchoredPosition(label == "j" ? engine::Vec2{0, -35} : engine::Vec2{});
+                form->setSizeDelta({});
+            }
+        }
+    } else if (lesson) {
+        lesson->NumberPhaseComplete(*this);
+    }
+    if (CharAnimationAlphabetNumber::playAll) CharAnimationAlphabetNumber::playAll->fire();
+    if (letters && lesson)
+        if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(true);
+    for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
+        if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
+}
+
+ENGINE_REGISTER_COMPONENT(SpellCheckerAlphabetNumber);

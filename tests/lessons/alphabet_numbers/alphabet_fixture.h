@@ -1,0 +1,168 @@
+// Shared set-up of the letter lesson tests: the home fixture's services, a persistent
+// GameController, a train to step along, and the real letter lesson scene (content/scenes/
+// PlayScreenAlphabet.json with the real letter templates and records) loaded as
+// "PlayScreenAlphabet". The feedback characters and the exit slider of the scene are replaced by
+// a plain FeedbackManager (no characters) and an empty object in their places, so the lesson's
+// own components are what is under test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/picture.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/core/paths.h"
+#include "engine/physics/collider2d.h"
+#include "home/home_fixture.h"
+#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
+#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
+#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
+#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
+#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/poping_end_random_new.h"
+#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/common/feedback_manager.h"
+#include "shell/game_controller.h"
+#include "support/real_content.h"
+
+namespace alphabettest {
+
+using engine::Object;
+using engine::Vec3;
+using CT = Category::CategoryType;
+
+inline std::vector<std::string> capitals() {
+    std::vector<std::string> out;
+    for (char c = 'A'; c <= 'Z'; ++c) out.emplace_back(1, c);
+    return out;
+}
+
+struct AlphabetLessonTest : hometest::HomeTest {
+    GameController* gc = nullptr;
+    TrainScroll* train = nullptr;
+    std::string sceneFile_;
+
+    AlphabetLessonTest() {
+        engine::setContentRoot(realContent());
+        engine::clearPictureCache();
+        gc = Object::create("GameController")->addComponent<GameController>();
+        gc->setEnabled(false);  // the splash start-up is not under test; its routines still run
+        gc->isFlashScreenDone = true;
+        Object::dontDestroyOnLoad(gc->gameObject());
+        std::ifstream in(realContent() + "/scenes/PlayScreenAlphabet.json");
+        engine::Json file = engine::Json::parse(in);
+        std::function<void(engine::Json&)> replace = [&](engine::Json& list) {
+            for (auto& c : list) {
+                std::string t = c.value("template", "");
+                if (t == "Feedback/FeedbackManager")
+                    c = engine::Json::parse(
+                        R"({"name": "Feedback", "rect": {},
+                            "components": [{"type": "FeedbackManager"}]})");
+                else if (t == "Lesson/ExitSlider")
+                    c = engine::Json::parse(R"({"name": "Slider", "rect": {}})");
+                else if (c.contains("children"))
+                    replace(c["children"]);
+            }
+        };
+        for (auto& o : file["objects"])
+            if (o.value("name", "") == "CanvasUi") replace(o["children"]);
+        sceneFile_ = (std::filesystem::temp_directory_path() /
+                      ("letter_lesson_" + std::to_string(::getpid()) + ".json"))
+                         .string();
+        std::ofstream(sceneFile_) << file.dump();
+        scenes["PlayScreenAlphabet"] = [this](engine::Scene& s) {
+            engine::assets::loadSceneFile(sceneFile_, s);
+        };
+    }
+    ~AlphabetLessonTest() override {
+        engine::clearPictureCache();
+        std::error_code ec;
+        std::filesystem::remove(sceneFile_, ec);
+    }
+
+    // Opens the lesson for `label` of `category`, opened from a train of `labels` (all 26 letters
+    // of that train when empty).
+    void open(CT category, const std::string& label, std::vector<std::string> labels = {}) {
+        if (labels.empty())
+            for (const std::string& c : capitals())
+                labels.push_back(category == CT::smallabcd ? std::string(1, char(c[0] + 32)) : c);
+        Category::categorytype = category;
+        LevelScreenEvent::loadObject = label;
+        hometest::TrainSpec spec;
+        spec.labels = labels;
+        spec.wagons = static_cast<int>(labels.size());
+        train = makeTrain(spec);
+        context->trainScroll = train;
+        world->scenes().loadSceneAsync("PlayScreenAlphabet", engine::LoadMode::Additive);
+        for (int i = 0; i < 5 && !world->scenes().getSceneByName("PlayScreenAlphabet"); ++i)
+            frame();
+        world->scenes().setActiveScene(world->scenes().getSceneByName("PlayScreenAlphabet"));
+        frame();
+    }
+
+    OnLoad& lesson() const { return *OnLoad::instance; }
+    PopingEndRandom_new& pop() const { return *PopingEndRandom_new::instance; }
+    FeedbackManager& fm() const { return *FeedbackManager::instance; }
+    Object* row() const { return pop().allCharactorTF.get(); }
+
+    // The three pieces and their targets, in template order (letter, first, second picture).
+    Object* piece(int i) const { return row() ? row()->find(pieceName(i)) : nullptr; }
+    Object* target(int i) const { return row() ? row()->find("Blank_" + pieceName(i)) : nullptr; }
+    std::string pieceName(int i) const {
+        return i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "";
+    }
+    std::vector<std::string> names;  // set by swept()
+
+    // Runs until every piece has been swept free (and its target shows), and notes the pieces'
+    // names in template order.
+    void swept(double timeout = 8) {
+        names.clear();
+        for (int i = 3; row() && i < row()->childCount(); ++i)
+            names.push_back(row()->child(i)->name());
+        double end = now() + timeout;
+        auto allFree = [this] {
+            if (!row()) return false;
+            for (auto* c : row()->getComponentsInChildren<CharControllerAlphabetNumber>())
+                if (!c->isDisposable) return false;
+            return true;
+        };
+        while (now() < end && !allFree()) frame();
+        ASSERT_TRUE(allFree());
+        frames(30);  // the pieces are on their way to their slots
+    }
+
+    MyDrageAlphabetNumber& drag(int i) const {
+        return *piece(i)->getComponent<MyDrageAlphabetNumber>();
+    }
+    CharControllerAlphabetNumber& ctrl(int i) const {
+        return *piece(i)->getComponent<CharControllerAlphabetNumber>();
+    }
+    SpellCheckerAlphabetNumber& checker(int i) const {
+        return *target(i)->getComponent<SpellCheckerAlphabetNumber>();
+    }
+
+    // A drag of piece `i` that the finger lets go of at `at` (world), as its drag events would
+    // make it; the piece is then pulled there by the physics steps.
+    void dragTo(int i, Vec3 at, bool release = true) {
+        MyDrageAlphabetNumber& d = drag(i);
+        engine::PointerEvent e;
+        e.position = piece(i)->position().xy();
+        d.onPointerDown(e);
+        d.onBeginDrag(e);
+        e.position = at.xy();
+        d.onDrag(e);
+        piece(i)->setPosition(at);
+        if (release) d.onEndDrag(e);
+    }
+    void drop(int i, int onTarget) { dragTo(i, target(onTarget)->position()); }
+    // Physics steps' worth of frames.
+    void steps(int n) { frames(n, 0.02); }
+};
+
+}  // namespace alphabettest

@@ -1,0 +1,178 @@
+// Dragging the letter lesson's pieces and the drop targets' placement check: which releases are
+// judged, right and wrong drops, the counting toward the feedback characters, the completion, and
+// the safe area that keeps a dragged piece on the screen.
+#include <gtest/gtest.h>
+
+#include "alphabet_fixture.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "shell/event_log.h"
+
+using namespace alphabettest;
+
+namespace {
+
+struct LetterPlacementCheckTest : AlphabetLessonTest {
+    void SetUp() override {
+        open(CT::CapitalABCD, "B");
+        swept();
+    }
+    int sent(const std::string& name) const {
+        return static_cast<int>(trace.starting("event evnt_" + name + " ").size());
+    }
+};
+
+TEST_F(LetterPlacementCheckTest, APieceReleasedOnItsTargetGlidesInAndStaysThere) {
+    drop(1, 1);
+    steps(3);
+    EXPECT_TRUE(ctrl(1).isCatched);
+    EXPECT_TRUE(checker(1).isCharChecked);
+    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, 1);
+    EXPECT_FALSE(drag(1).isOnOf);
+    EXPECT_EQ(target(1)->getComponent<engine::Image>()->alpha(), 0);
+    EXPECT_FALSE(piece(1)->getComponent<engine::Image>()->raycastTarget);
+    steps(40);
+    EXPECT_NEAR(piece(1)->position().x, target(1)->position().x, 1);
+    EXPECT_NEAR(piece(1)->position().y, target(1)->position().y, 1);
+}
+
+struct WrongCase {
+    const char* name;
+    int piece, target;
+    bool fillTargetFirst;  // the target holds its own piece already
+};
+
+struct LetterWrongDropTest : LetterPlacementCheckTest, ::testing::WithParamInterface<WrongCase> {};
+
+// In letter lessons a wrong piece is always pushed up, whichever side it came from.
+TEST_P(LetterWrongDropTest, IsPushedUpWithTheErrorSoundAndNotCaught) {
+    const WrongCase& c = GetParam();
+    if (c.fillTargetFirst) {
+        drop(c.target, c.target);
+        steps(40);
+    }
+    int before = SpellCheckerAlphabetNumber::ncurrent;
+    float y = target(c.target)->position().y;
+    drop(c.piece, c.target);
+    steps(3);
+    EXPECT_GT(drag(c.piece).newPos.y, y);
+    steps(30);
+    EXPECT_FALSE(ctrl(c.piece).isCatched);
+    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, before);
+    EXPECT_GT(piece(c.piece)->position().y, y + 100);
+    EXPECT_FALSE(trace.starting("play \"sfx/boing\"").empty());
+    EXPECT_EQ(trace.starting("vibrate").size(), 1u);  // vibration is on by default
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, LetterWrongDropTest,
+                         ::testing::Values(WrongCase{"picture_on_the_letter", 1, 0, false},
+                                           WrongCase{"letter_on_a_picture", 0, 2, false},
+                                           WrongCase{"piece_on_a_filled_target", 2, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterPlacementCheckTest, APieceStillHeldOrNeverDraggedIsNotJudged) {
+    // Held over its own target: not caught until the finger lets go.
+    dragTo(0, target(0)->position(), /*release=*/false);
+    steps(10);
+    EXPECT_FALSE(ctrl(0).isCatched);
+    engine::PointerEvent up;
+    drag(0).onEndDrag(up);
+    steps(3);
+    EXPECT_TRUE(ctrl(0).isCatched);
+}
+
+TEST_F(LetterPlacementCheckTest, OneWrongMoveCountsPerDragAndARightOneClearsTheCount) {
+    // One drag across two wrong targets counts once.
+    drop(1, 0);
+    steps(2);
+    drag(1).newPos = target(2)->position();
+    piece(1)->setPosition(target(2)->position());
+    steps(2);
+    EXPECT_EQ(fm().wrongCount, 1);
+    steps(30);
+    drop(2, 0);
+    steps(30);
+    EXPECT_EQ(fm().wrongCount, 2);
+    drop(0, 0);
+    steps(3);
+    EXPECT_EQ(fm().wrongCount, 0);
+}
+
+TEST_F(LetterPlacementCheckTest, TheThirdWrongDragAsksForAWrongAnswerAndStartsTheCountAgain) {
+    for (int k = 0; k < 3; ++k) {
+        drop(1, 0);
+        steps(30);
+    }
+    // No characters are authored here: the request is logged and the count starts again.
+    EXPECT_EQ(fm().wrongCount, 0);
+}
+
+TEST_F(LetterPlacementCheckTest, TheLastPieceCompletesTheLessonOnceAndTheCompletionStepFollows) {
+    drop(0, 0);
+    drop(1, 1);
+    steps(3);
+    EXPECT_FALSE(SpellCheckerAlphabetNumber::iscomplete);
+    EXPECT_EQ(sent("dragging_completed"), 0);
+    drop(2, 2);
+    steps(3);
+    EXPECT_TRUE(SpellCheckerAlphabetNumber::iscomplete);
+    EXPECT_EQ(sent("dragging_started"), 1);
+    EXPECT_EQ(sent("dragging_completed"), 1);
+    run(4);  // the target's short sound, then the completion step
+    EXPECT_TRUE(SpellCheckerAlphabetNumber::isalldone);
+    EXPECT_EQ(sent("dragging_completed"), 1);
+    EXPECT_TRUE(lesson().winPaticlesPrefab->activeSelf());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(target(i)->getComponent<engine::Image>()->enabled());
+        EXPECT_TRUE(piece(i)->getComponent<CharAnimationAlphabetNumber>()->_isPlaying);
+    }
+    EXPECT_FALSE(trace.starting("play \"sfx/complete\"").empty());
+}
+
+TEST_F(LetterPlacementCheckTest, TheSpaceKeyRunsTheCompletionStepOnce) {
+    engine::eventSystem().keyDown(engine::Key::Space);
+    frame();
+    engine::eventSystem().keyUp(engine::Key::Space);
+    frame();
+    EXPECT_TRUE(SpellCheckerAlphabetNumber::isalldone);
+    EXPECT_EQ(trace.starting("play \"sfx/complete\"").size(), 1u);
+}
+
+struct SafeCase {
+    const char* name;
+    engine::Vec2 size;
+    int x, y, w, h;
+    engine::Vec2 min, max;
+};
+
+struct LetterSafeRangeTest : ::testing::TestWithParam<SafeCase> {};
+
+TEST_P(LetterSafeRangeTest, KeepsTheCentreHalfAPieceInsideTheSafeAreaAndAboveTheBottom) {
+    const SafeCase& c = GetParam();
+    engine::Vec2 min, max;
+    MyDrageAlphabetNumber::SafeRange(c.size, float(c.x), float(c.y), float(c.w), float(c.h), min,
+                                     max);
+    EXPECT_FLOAT_EQ(min.x, c.min.x);
+    EXPECT_FLOAT_EQ(min.y, c.min.y);
+    EXPECT_FLOAT_EQ(max.x, c.max.x);
+    EXPECT_FLOAT_EQ(max.y, c.max.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LetterSafeRangeTest,
+    ::testing::Values(
+        SafeCase{"full_screen", {200, 100}, 0, 0, 1920, 1080, {100, 50}, {1820, 1030}},
+        // A notch on the left and a bar at the bottom: the bottom bound stays the screen's.
+        SafeCase{"notched", {200, 100}, 80, 60, 1760, 1000, {180, 50}, {1740, 1010}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterPlacementCheckTest, ADraggedPieceStopsAtTheScreensEdge) {
+    dragTo(1, {-500, 5000, 0});
+    steps(60);
+    engine::Vec2 half = piece(1)->rectSize() * 0.5f * MyDrageAlphabetNumber::_scallerfector;
+    EXPECT_NEAR(piece(1)->position().x, half.x, 1);
+    EXPECT_NEAR(piece(1)->position().y, 1080 - half.y, 1);
+}
+
+}  // namespace
