@@ -88,6 +88,7 @@ void RotateNeedle::tapStart() {
     ClickControl* click = ClickControl::instance.get();
     if (!click || !click->isClick) return;
     click->SetClickOff(4);
+    armNeedle();
     if (Needle* needle = Needle::instance.get()) needle->OnClickNeedle();
 }
 
@@ -112,10 +113,11 @@ void RotateNeedle::update() {
                 TouchDistanceFlt = (_CurrentTouch.position - _StartTouch.position).length();
                 break;
             case engine::TouchPhase::Ended:
-                if (hitsHandle(touch.position)) {
-                    armNeedle();
-                    if (!isNeedleMove || TouchDistanceFlt <= 30) tapStart();
-                }
+                // A release on the handle arms the needle only with the spin it starts: a tap
+                // refused by the cooldown (or during a turn) must not pick the segment the needle
+                // happens to rest on. Turning the handle arms it frame by frame.
+                if (hitsHandle(touch.position) && (!isNeedleMove || TouchDistanceFlt <= 30))
+                    tapStart();
                 onOBJ = false;
                 isNeedleMove = false;
                 break;

@@ -6,8 +6,9 @@
 // degrees a frame. After release the handle coasts with the last frame's turn, which decays by
 // (1 - clamp(DeltaReduce * dt, 0, 1)) a frame; it has come to rest in the first frame its angular
 // speed is at most 1 degree a second with no finger on it, which lets the needle pick. A touch
-// that ends on the handle arms the needle; if it did not turn the handle (it moved at most 30
-// pixels), it is a tap and starts an automatic spin, when the cooldown allows.
+// that ends on the handle without having turned it (it moved at most 30 pixels) is a tap: when
+// the cooldown allows, it arms the needle and starts an automatic spin. A refused tap arms
+// nothing, so the needle never picks where it already rests.
 // All of it is skipped while an automatic spin runs.
 // Meets: Spinner (the automatic spin), Needle (armed here), ClickControl (the cooldown),
 // Controller (reset waits while the finger turns the handle).
