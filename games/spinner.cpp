@@ -46,7 +46,13 @@ Spinner::Step Spinner::Advance() {
     } else {
         _isRound1 = true;
         if (m > 0) m -= reducerFlt;
-        if (m <= 0) return step;
+        // A slow-down that passes the last degree in one step would leave the speed where it
+        // was and the wheel turning for ever: the spin ends here.
+        if (m <= 0) {
+            isStartSpin = false;
+            step.running = false;
+            return step;
+        }
     }
     _multiplierFlt = m;
     return step;

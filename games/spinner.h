@@ -4,10 +4,10 @@
 // the handle's local rotation, whoever turned it (this spin, the finger, the intro). A spin starts
 // at 10 degrees a frame, speeds up by `_spinnerSpeedFlt` a frame until `_endCountInt`, then slows
 // down by `reducerFlt` a frame, and ends in the frame whose turn is below 1 degree (that small
-// turn still happens). The speeds are per frame by design: a spin lasts as many frames at any
-// frame rate, so its length in seconds follows the frame rate.
-// Meets: RotateNeedle (the finger turns the same handle), Needle (reads the rest), Controller
-// (the intro spin and the reset test isStartSpin), ClickControl.
+// turn still happens; a slow-down that would take the speed to 0 or below ends it too). The speeds
+// are per frame by design: a spin lasts as many frames at any frame rate, so its length in seconds
+// follows the frame rate. Meets: RotateNeedle (the finger turns the same handle), Needle (reads the
+// rest), Controller (the intro spin and the reset test isStartSpin), ClickControl.
 #pragma once
 
 #include "engine/core/object.h"
