@@ -145,7 +145,9 @@ TEST_F(SpinnerApp, AFigureNeverRepeatsItsTapAnimationAndIgnoresTapsWhileOneRuns)
         item->ClickRandomOnCharacter();
         std::string now = item->skeletongraphics->currentAnimation();
         ASSERT_NE(now, item->StartAnim);
-        if (t == 0) EXPECT_NE(now, item->playRandomAnimation[0]) << "the first tap";
+        if (t == 0) {
+            EXPECT_NE(now, item->playRandomAnimation[0]) << "the first tap";
+        }
         EXPECT_NE(now, previous);
         EXPECT_TRUE(c->ObjectVoiceoverAS->isPlaying());
         EXPECT_EQ(c->ObjectVoiceoverAS->clip.path(),
