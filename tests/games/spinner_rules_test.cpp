@@ -2,7 +2,6 @@
 // turns, the segment names, the categories.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 
 #include "games/controller.h"
@@ -49,10 +48,9 @@ TEST(SpinnerSpin, ATapSpinsUpFromTenThenDownUntilATurnBelowOneDegree) {
         float lastTurn;
     };
     const Case cases[] = {
-        // The scene's tuning: 20 frames up from 10 by 0.5 (295 degrees), then 20, 19.9, ... down
-        // by 0.1 a frame; after 190 steps of 0.1 in single precision the speed reads a hair below
-        // 1 degree, so that frame is the last: 211 frames in all.
-        {0.5f, 20, 0.1f, 211, 2300.49f, 0.99996f},
+        // The scene's tuning: 36 frames up from 10 by 0.5 (675 degrees), then 28, 27.85, ... down
+        // by 0.15 a frame to below 1 degree: 218 frames, 9 turns and 60 degrees.
+        {0.5f, 28, 0.15f, 218, 3300.4f, 0.85f},
         // No speeding up: 10, 9.5, ..., 1, 0.5 (the frame below 1 still turns).
         {1, 10, 0.5f, 20, 105, 0.5f},
         // A slow-down that jumps past the last degree: 10, 12, 14, 10, 6, 2 and then the speed
@@ -69,17 +67,12 @@ TEST(SpinnerSpin, ATapSpinsUpFromTenThenDownUntilATurnBelowOneDegree) {
     }
 }
 
-TEST(SpinnerSpin, TheScenesSpinFromRestLandsOnTheYellowSegmentAndTheNextOnBlue) {
-    SpinRun run = runSpin(0.5f, 20, 0.1f);
-    auto segmentAfter = [&](int spins) {
+TEST(SpinnerSpin, EachSpinOfTheScenesTuningEndsInTheMiddleOfTheNextSegment) {
+    SpinRun run = runSpin(0.5f, 28, 0.15f);
+    for (int spins = 1; spins <= 6; ++spins) {
         float clockwise = std::fmod(run.degrees * spins, 360.0f);
-        return Needle::IndexOf(
-            std::array<const char*, 6>{"Green", "Purple", "Yellow", "Orange", "Pink",
-                                       "Blue"}[int(std::floor((clockwise + 30) / 60)) % 6]);
-    };
-    EXPECT_EQ(segmentAfter(1), 2);
-    EXPECT_EQ(segmentAfter(2), 5);
-    EXPECT_EQ(segmentAfter(3), 1);
+        EXPECT_NEAR(clockwise, std::fmod(60.0f * spins, 360.0f), 3) << spins << " spins";
+    }
 }
 
 TEST(SpinnerFinger, DirectionsAreCounterClockwiseFromTheXAxis) {

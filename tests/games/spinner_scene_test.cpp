@@ -101,14 +101,14 @@ TEST_F(SpinnerApp, APickOpensTheTimelineSceneAndItsBackShowsTheSpinnerReadyAgain
     ASSERT_NE(c, nullptr);
     auto* handleCollider = world().find("NeedleClickGO")->getComponent<engine::CircleCollider2D>();
     ASSERT_TRUE(handleCollider->enabled());
-    const std::string picked = wheel(*c)[2];  // a tap from rest ends on the yellow segment
+    const std::string picked = wheel(*c)[1];  // a tap from rest ends on the purple segment
     tap("NeedleClickGO");
     ASSERT_TRUE(Spinner::instance->isStartSpin);
     // A second tap during the spin is refused by the cooldown and changes nothing.
     tap("NeedleClickGO");
     ASSERT_TRUE(runUntil([&] { return c->isTimlineScene; }, 6));
     EXPECT_EQ(Needle::instance->seletedTemplate, picked);
-    EXPECT_EQ(Needle::instance->selectedValueTxt->text, "Yellow");
+    EXPECT_EQ(Needle::instance->selectedValueTxt->text, "Purple");
     EXPECT_FALSE(handleCollider->enabled());
     EXPECT_FALSE(c->btnBack->raycastTarget);
     ASSERT_TRUE(runUntil([&] { return SelectTimeline::instance.get() != nullptr; }, 3.5));

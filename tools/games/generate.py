@@ -50,7 +50,9 @@ SEGMENTS = [("Green", "#43A047"), ("Purple", "#8E24AA"), ("Yellow", "#FDD835"),
             ("Orange", "#FB8C00"), ("Pink", "#EC407A"), ("Blue", "#1E88E5")]
 
 # The wheel's tuning (per frame by design: see games/spinner.h).
-SPIN = {"_spinnerSpeedFlt": 0.5, "_endCountInt": 20, "reducerFlt": 0.1}
+# A tap turns the needle 9 times round and 60 degrees more (218 frames), so a spin that starts in
+# the middle of a segment ends in the middle of the next one clockwise, never on a border.
+SPIN = {"_spinnerSpeedFlt": 0.5, "_endCountInt": 28, "reducerFlt": 0.15}
 TURN = {"DeltaLimit": 12, "DeltaReduce": 1.5}
 FADE_SECONDS = 0.5
 
