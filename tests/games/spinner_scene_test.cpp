@@ -195,13 +195,24 @@ TEST_F(SpinnerApp, CapitalLettersHoldTheirIdleAndPlayTapsAtNormalSpeed) {
 TEST_F(SpinnerApp, BackFromTheSpinnerLogsItAndReturnsToTheTrains) {
     Controller* c = open(2);
     ASSERT_NE(c, nullptr);
+    // With the home scene active the back button only opens the gate again.
+    world().scenes().setActiveScene(world().scenes().getSceneByName("Train_English"));
+    c->OnCloseButtonClick(world().find("SpinnerBack"));
+    EXPECT_TRUE(InputManager::instance->isCanInput());
+    run(1.5);
+    EXPECT_TRUE(Controller::instance);
+    world().scenes().setActiveScene(world().scenes().getSceneByName("SpinnerScene"));
+
+    trace.lines.clear();
     tap("SpinnerBack");
+    EXPECT_FALSE(InputManager::instance->isCanInput());
     ASSERT_TRUE(runUntil([&] { return !Controller::instance; }, 3));
     EXPECT_GE(trace.firstTime("event evnt_back_clicked type=\"user_actions\" "
                               "detail=\"Vegetables/back_click\""),
               0);
     EXPECT_GE(trace.firstTime("screen \"Home Screen\" class=\"Home Screen\""), 0);
     EXPECT_GE(trace.firstTime("scene unload SpinnerScene"), 0);
+    EXPECT_TRUE(runUntil([] { return InputManager::instance->isCanInput(); }, 2));
 }
 
 }  // namespace
