@@ -17,7 +17,9 @@ class SpinnerGame : public LessonKind {
     bool TaskComplete(const FeedbackManager&) const override { return false; }
     void CompleteTask(FeedbackManager&) override {}
     bool DraggingComplete() const override { return true; }
-    void Leave() override { engine::logLine("SpinnerGame: leaving goes through its back controls"); }
+    void Leave() override {
+        engine::logLine("SpinnerGame: leaving goes through its back controls");
+    }
 
     void PlayClosingSound(StopAll& player) override {
         if (SelectTimeline* timeline = SelectTimeline::instance.get())

@@ -14,9 +14,11 @@ Written (paths under the content folder):
   templates/Home/CategoryButton.json      a category button: a small wagon with its character
   templates/RatePopUp.json                the rate pop-up, placed in the home scene
   rigs/home/<character>.json              one figure per category-button character
-  scenes/PlayScreenNumbers.json, SpinnerScene.json, TimelineScene.json
+  scenes/PlayScreenNumbers.json
                                           stand-in lesson scenes, each with a BackButton
-(The word lesson's scene PlayScreen.json is authored with the word lesson; it is not written here.)
+(The word and letter lessons' scenes are authored with their lessons, and the spinner's scenes
+SpinnerScene.json and TimelineScene.json with the spinner game (tools/games); they are not written
+here.)
 
 Structure the home code relies on (keep it when changing the layout):
   - a train is a scroll view whose first child is the content; the content's children are the
@@ -846,12 +848,10 @@ def home_scene(have):
 
 # ---- Stand-in lesson scenes ----------------------------------------------------------------------
 
-# The word and letter lessons' scenes ("PlayScreen", "PlayScreenAlphabet") are the real ones now
-# and are not written here.
+# The word and letter lessons' scenes ("PlayScreen", "PlayScreenAlphabet") and the spinner's
+# scenes are the real ones now and are not written here.
 LESSONS = [
     ("PlayScreenNumbers", "Number lesson", "numbers 1 to 100"),
-    ("SpinnerScene", "Spinner game", "play games"),
-    ("TimelineScene", "Explanation", "explanation clips"),
 ]
 
 

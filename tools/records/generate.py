@@ -6,10 +6,11 @@ records that the lessons find through the resource loader by path ("Words\\APPLE
 "Numbers/7", ...). They are regular, so they are made here by rule from the tables below instead of
 by hand, and checked in as data under content/resources/. The records name the voice lines of
 content/voices.json, the pictures of content/pictures/ and the templates written here under
-content/templates/ (explanation clips, spinner figures and labels, letter lesson rows). The word
-lessons' explanation clips are finished animated clips; the letter clips are still
-placeholders, and the number clips (templates/Clips/Numbers/) come from tools/number_clips/. The letters' animated forms and the letter table (templates/Letters/) come from
-their own tool and are not touched here.
+content/templates/ (the word lessons' explanation clips, which are finished animated clips). The
+letter lessons' templates and clips come from tools/alphabet/, the number clips
+(templates/Clips/Numbers/) from tools/number_clips/, the letters' animated forms and the letter
+table (templates/Letters/) from their own tool, the spinner's figures and labels
+(templates/Spinner/) from tools/games/; none of those is touched here.
 
 A later content pass replaces the placeholder templates with finished ones; from then on run this
 tool with --records-only, so that it stops rewriting them.
@@ -526,29 +527,6 @@ def clip_root(item, children):
     }
 
 
-def figure_template(w, item):
-    """What the spinner puts on a wheel segment for the item: its picture, or for letters and
-    numbers the glyph (the skeletal figures replace these)."""
-    where = "templates/" + item.figure_template
-    sprite = None if item.group in ("Letters", "Numbers") else w.picture(item.picture, where)
-    if sprite:
-        comp = image(sprite)
-    else:
-        comp = text(item.title, 150)
-    return {"name": item.key, "note": "Placeholder spinner figure.",
-            "rect": rect(size=(220, 220)), "components": [comp]}
-
-
-def label_template(item):
-    """The item's name as a text label for the spinner's colour and word wheels. It starts
-    transparent: the spinner fades it in."""
-    color = item.text_color
-    if color.startswith("#") and len(color) == 7:
-        color += "00"
-    return {"name": item.key, "note": "Spinner text label; the spinner fades it in.",
-            "rect": rect(size=(300, 110)), "components": [text(item.title, 64, color)]}
-
-
 def letter_row_template(w, letter, glyph):
     """A letter lesson's row: the letter and its two pictures (drop targets come later)."""
     where = "templates/CreateObjects/" + glyph
@@ -609,8 +587,7 @@ def generate(w):
         w.resource(item.record_path, spell_data_holder(w, item))
         if item.group not in OWN_TOOL_CLIPS:
             w.template(item.clip_template, clip_template(w, item))
-        w.template(item.figure_template, figure_template(w, item))
-        w.template(item.label_template, label_template(item))
+        # The spinner's figures and labels (templates/Spinner/) come from tools/games/generate.py.
 
     # Letters: the sound record (letter, first word, second word) and the lesson rows. (The
     # letters' animated forms and the word lessons' letter table, templates/Letters/, are made by
@@ -679,7 +656,7 @@ def stale_files(w):
     roots = [os.path.join(w.content, "resources")]
     if not w.records_only:
         roots += [os.path.join(w.content, "templates", d)
-                  for d in ("Clips", "Spinner", "CreateObjects", "CreateObjects_Small")]
+                  for d in ("Clips", "CreateObjects", "CreateObjects_Small")]
     out = []
     for root in roots:
         for dirpath, _, files in os.walk(root):

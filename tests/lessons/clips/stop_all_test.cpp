@@ -311,7 +311,7 @@ TEST_P(ClipFlows, EndOfTheClipStopsOrKeepsTheTimelineAndOffersTheRatePopUpOnTime
         auto* explain = spin->addComponent<engine::AudioSource>();
         explain->playOnAwake = false;
         explain->clip = silence("voices/fruit/APPLE/explain", 4);
-        select->explanationClipAS = explain;
+        select->timelineParent = spin;  // its start takes the sound source on the clip parent
     }
     buildClip(1);
     run(1 + c.offerAfter + 1);

@@ -1,0 +1,78 @@
+#include "games/spinner.h"
+
+#include "engine/core/world.h"
+
+namespace {
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] { Spinner::instance = nullptr; });
+    return true;
+}();
+}  // namespace
+
+void Spinner::awake() {
+    if (!instance) instance = this;
+}
+
+void Spinner::start() {
+    _multiplierFlt = 0;
+    _isRound1 = true;
+    isStartSpin = false;
+}
+
+void Spinner::ResetAndStartSpinner() {
+    _multiplierFlt = 10;
+    _isRound1 = false;
+    isStartSpin = true;
+}
+
+void Spinner::StopNeedle() {
+    _isRound1 = true;
+    isStartSpin = false;
+}
+
+Spinner::Step Spinner::Advance() {
+    Step step;
+    float m = _multiplierFlt;
+    // 1.3: the turn of this frame.
+    if (m > 0) step.turn = m;
+    // 1.4: a turn below one degree is the last one.
+    if (m < 1) {
+        isStartSpin = false;
+        step.running = false;
+    }
+    // 1.5-1.6
+    if (m < static_cast<float>(_endCountInt) && !_isRound1) {
+        m += _spinnerSpeedFlt;
+    } else {
+        _isRound1 = true;
+        if (m > 0) m -= reducerFlt;
+        // A slow-down that passes the last degree in one step would leave the speed where it
+        // was and the wheel turning for ever: the spin ends here.
+        if (m <= 0) {
+            isStartSpin = false;
+            step.running = false;
+            return step;
+        }
+    }
+    _multiplierFlt = m;
+    return step;
+}
+
+void Spinner::update() {
+    // 1.1
+    engine::Object& handle = object();
+    if (engine::Object* needle = needleGO.get()) {
+        needle->setLocalEuler(handle.localEuler());
+        _lastRotationNeedle = needle->localEuler().z;
+    }
+    // 1.2
+    if (!isStartSpin) return;
+    Step step = Advance();
+    if (step.turn > 0) {
+        engine::Vec3 e = handle.localEuler();
+        e.z -= step.turn;  // clockwise, as the child sees it
+        handle.setLocalEuler(e);
+    }
+}
+
+ENGINE_REGISTER_COMPONENT(Spinner);
