@@ -134,7 +134,9 @@ void ValidateScriptsTrainScene::CheckNowAction() {
 }
 
 void ValidateScriptsTrainScene::LateCall_Restore() {
-    play(grownUpAnimator.get(), "Wrong");
+    // A gate closed in the meantime (a key after the last digit) stays closed: the shake would
+    // cut its closing short and leave the panel on screen.
+    if (open_) play(grownUpAnimator.get(), "Wrong");
     if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
     if (engine::AudioSource* wrong = _wrongSoundSource.get()) wrong->play();
     Restor();
