@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/schema.h"
 #include "services/notification_inbox.h"
+#include "shell/fps_display.h"
 
 namespace app {
 namespace {
@@ -58,6 +59,7 @@ const LaunchOptions& launchOptions() {
 void setLaunchOptions(LaunchOptions options) {
     current() = std::move(options);
     notifications::SetLaunch({current().link, current().pushData});
+    FPSDisplay::shown = current().showFrameTime;
 }
 
 NotificationSink& notificationSink() {

@@ -57,6 +57,7 @@ struct LaunchOptions {
     std::string platform = "desktop";  // "desktop", "android" or "ios"
     bool offline = false;
     bool headless = false;
+    bool showFrameTime = false;  // the frame-time display (--show-frame-time)
 };
 
 // The options of this run (all defaults until the host sets them).

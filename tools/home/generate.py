@@ -870,12 +870,16 @@ def lesson_scene(name, title, subtitle, have):
         return obj(obj_name, rect(anchors=(0.5, 0), pivot=(0.5, 0), pos=(x, 60), size=(150, 150)),
                    [image(picture), button()])
 
-    canvas = obj("LessonCanvas", {}, [
+    canvas_components = [
         {"type": "Canvas", "renderMode": 0, "sortingOrder": 10},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE,
          "matchWidthOrHeight": MATCH},
         {"type": "GraphicRaycaster"},
-    ], [
+    ]
+    if "SetCanvasScaler" in have:  # larger titles on large tablets
+        canvas_components.append({"type": "SetCanvasScaler", "title": "./Title",
+                                  "subtitle": "./Subtitle"})
+    canvas = obj("LessonCanvas", {}, canvas_components, [
         sky("Background"),
         obj("Title", rect(anchors=(0.5, 0.5), pos=(0, 120), size=(1400, 160)),
             [text(title, 120, raycast=False)]),
