@@ -85,17 +85,16 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     engine::installSdlTextMeasurer();
     // A timeline's sound cue plays through a sound source on the cue's object, like any other
     // sound, so it is heard, mixed and traced the same way.
-    engine::TimelinePlayer::setSoundCuePlayer(
-        [](engine::Object& on, const std::string& clip, float volume) {
-            auto* source = on.getComponent<engine::AudioSource>();
-            if (!source) {
-                source = on.addComponent<engine::AudioSource>();
-                source->playOnAwake = false;
-            }
-            source->clip = engine::loadClip(clip);
-            source->volume = volume;
-            source->play();
-        });
+    engine::TimelinePlayer::setSoundCuePlayer([](engine::Object& on, const std::string& clip, float volume) {
+        auto* source = on.getComponent<engine::AudioSource>();
+        if (!source) {
+            source = on.addComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+        }
+        source->clip = engine::loadClip(clip);
+        source->volume = volume;
+        source->play();
+    });
     engine::Screen::set(options.screenWidth, options.screenHeight, options.dpi);
 
     engine::HeadlessDeviceOptions device;

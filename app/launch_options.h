@@ -12,7 +12,7 @@
 // setLaunchOptions hands them the launch link and launch message too. A test may register its own.
 //
 // Meets: the command line (options.h), the host (app_host.h), the automation runner (script.h), the
-// app's push-notification and deep-link handling (which registers the real sink).
+// app's push-notification and deep-link handling (services/notification_inbox.h).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 //
 // A plain argument that reads as an address (SCHEME:...) is a deep link, as if given with --link:
 // the desktop starts the app that way when one of its links is opened.
+//
 // This is an outside interface (scripts, CI and whoever checks the app call it), so the names and
 // defaults stay as they are. An option's value follows it as the next argument or after "="
 // (`--seed 7` or `--seed=7`); an option given twice keeps the last value. Anything the parser does
