@@ -46,8 +46,11 @@ void ValidateScriptsTrainScene::start() {
     if (btnBackGO) btnBackGO->setActive(false);
     testAction.push_back([this] { CloseNowPopUp(); });
     CreateRandomNumbers();
+    engine::Ref<ValidateScriptsTrainScene> self(this);
     if (engine::Button* close = closeButton.get())
-        closeListener_ = close->addListener([this] { CloseNowPopUp(); });
+        closeListener_ = close->addListener([self] {
+            if (self) self->CloseNowPopUp();
+        });
 }
 
 void ValidateScriptsTrainScene::onDestroy() {
