@@ -202,6 +202,7 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     launch.platform = options.platform;
     launch.offline = options.offline;
     launch.headless = options.headless;
+    launch.showFrameTime = options.showFrameTime;
     setLaunchOptions(std::move(launch));
 
     host->world_ = std::make_unique<engine::World>();

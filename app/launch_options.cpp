@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/schema.h"
+#include "services/notification_inbox.h"
+#include "shell/fps_display.h"
 
 namespace app {
 namespace {
@@ -11,16 +13,13 @@ LaunchOptions& current() {
     return options;
 }
 
-// Until the notification code registers its handler, a link or message is only noted, so that a
-// script run shows it arrived and went nowhere.
-class LoggingSink : public NotificationSink {
+// The app's own handling: links and messages go to the services' deep-link and push-messaging
+// services of the running world, whose handlers check them.
+class ServicesSink : public NotificationSink {
   public:
-    void linkActivated(const std::string& url) override {
-        engine::logLine("deep link " + engine::jsonQuote(url) +
-                        " arrived; no link handler is registered");
-    }
+    void linkActivated(const std::string& url) override { notifications::LinkActivated(url); }
     void pushReceived(const PushMessage& message) override {
-        engine::logLine("push message " + message.json + " arrived; no push handler is registered");
+        notifications::PushArrived(message.data);
     }
 };
 
@@ -59,10 +58,12 @@ const LaunchOptions& launchOptions() {
 
 void setLaunchOptions(LaunchOptions options) {
     current() = std::move(options);
+    notifications::SetLaunch({current().link, current().pushData});
+    FPSDisplay::shown = current().showFrameTime;
 }
 
 NotificationSink& notificationSink() {
-    static LoggingSink fallback;
+    static ServicesSink fallback;
     if (auto& s = registered()) return *s;
     return fallback;
 }

@@ -7,12 +7,12 @@
 // launch address and launch notification are too: they belong to the run, not to a scene.
 //
 // Messages and links that arrive while the app runs (the script's `link URL` and `push JSON`, a
-// phone backend's link-activated event) go to the registered `NotificationSink`. Until the
-// notification code registers its own, a default sink writes each one to the engine log, so a
-// script can see that it arrived and that nobody handled it.
+// phone backend's link-activated event) go to the registered `NotificationSink`. The default sink
+// hands them to the app's deep-link and push-messaging services (services/notification_inbox.h);
+// setLaunchOptions hands them the launch link and launch message too. A test may register its own.
 //
 // Meets: the command line (options.h), the host (app_host.h), the automation runner (script.h), the
-// app's push-notification and deep-link handling (which registers the real sink).
+// app's push-notification and deep-link handling (services/notification_inbox.h).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ struct LaunchOptions {
     std::string platform = "desktop";  // "desktop", "android" or "ios"
     bool offline = false;
     bool headless = false;
+    bool showFrameTime = false;  // the frame-time display (--show-frame-time)
 };
 
 // The options of this run (all defaults until the host sets them).

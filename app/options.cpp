@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +35,19 @@ struct Parser {
     CommandLine result;
     bool help = false;
     bool version = false;
+    bool bareLink = false;
+
+    // SCHEME:REST, the scheme a letter and then letters, digits, "+", "-" or ".".
+    static bool looksLikeAddress(const std::string& arg) {
+        const size_t colon = arg.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == arg.size()) return false;
+        if (!std::isalpha(static_cast<unsigned char>(arg[0]))) return false;
+        for (size_t i = 1; i < colon; ++i) {
+            const unsigned char c = static_cast<unsigned char>(arg[i]);
+            if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+        }
+        return true;
+    }
 
     void error(std::string why) {
         if (result.error.empty()) result.error = std::move(why);
@@ -106,6 +120,8 @@ struct Parser {
             o.offline = true;
         else if (name == "--fullscreen")
             o.fullscreen = true;
+        else if (name == "--show-frame-time")
+            o.showFrameTime = true;
         else if (name == "--help" || name == "-h")
             help = true;
         else if (name == "--version")
@@ -147,10 +163,14 @@ struct Parser {
                 // done
             } else if (inlineValue &&
                        (name == "--headless" || name == "--offline" || name == "--fullscreen" ||
-                        name == "--help" || name == "--version")) {
+                        name == "--show-frame-time" || name == "--help" || name == "--version")) {
                 error(name + " takes no value");
             } else if (arg.rfind("-", 0) == 0 && arg != "-") {
                 error("unknown option " + arg + " (wagonwise --help lists the options)");
+            } else if (looksLikeAddress(arg) && !bareLink) {
+                // The desktop opens the app with the link it was asked to open as its one argument.
+                bareLink = true;
+                result.options.link = arg;
             } else {
                 error("unexpected argument \"" + arg + "\" (wagonwise --help lists the options)");
             }
@@ -194,7 +214,7 @@ std::string usage() {
            "YYYY-MM-DD]\n"
            "                 [--offline] [--link URL] [--push JSON] [--content DIR] "
            "[--fullscreen]\n"
-           "                 [--help] [--version]\n"
+           "                 [--show-frame-time] [--help] [--version] [URL]\n"
            "\n"
            "With no options the app opens a window. Headless, it runs an automation script on a\n"
            "simulated clock and prints the trace of what the app does to standard output.\n"
@@ -215,6 +235,9 @@ std::string usage() {
            "  --push JSON         the first push message of the run, with this data map\n"
            "  --content DIR       the content folder (default: content/ of the source tree)\n"
            "  --fullscreen        open the window full screen\n"
+           "  --show-frame-time   show the frame time and rate in a corner\n"
+           "  URL                 a deep link as the one plain argument (what the desktop passes\n"
+           "                      when it opens one of the app's links): the same as --link URL\n"
            "  --help              this text\n"
            "  --version           the app's version\n"
            "\n"

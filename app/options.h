@@ -3,7 +3,10 @@
 //   wagonwise [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]
 //             [--screen WxH] [--dpi N] [--platform desktop|android|ios] [--today YYYY-MM-DD]
 //             [--offline] [--link URL] [--push JSON] [--content DIR] [--fullscreen]
-//             [--help] [--version]
+//             [--show-frame-time] [--help] [--version] [URL]
+//
+// A plain argument that reads as an address (SCHEME:...) is a deep link, as if given with --link:
+// the desktop starts the app that way when one of its links is opened.
 //
 // This is an outside interface (scripts, CI and whoever checks the app call it), so the names and
 // defaults stay as they are. An option's value follows it as the next argument or after "="
@@ -40,6 +43,7 @@ struct Options {
     std::optional<std::string> pushJson;
     std::optional<std::filesystem::path> contentDir;  // none: the source tree's content folder
     bool fullscreen = false;                          // the window only
+    bool showFrameTime = false;                       // the frame-time display
 };
 
 struct CommandLine {

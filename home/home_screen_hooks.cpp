@@ -42,6 +42,28 @@ class HomeScreenHooks : public HomeScreen {
         else
             engine::logLine("HomeScreen: no train to open wagon " + std::to_string(i));
     }
+
+    // The trains know their wagons once they have started.
+    bool Ready() const override {
+        LevelManager* switcher = LevelManager::instance.get();
+        if (!switcher || !switcher->state().started) return false;
+        for (int k = 0; k < static_cast<int>(switcher->categoryscrollsArr.size()); ++k)
+            if (TrainScroll* train = switcher->trainOf(k); train && !train->state().started)
+                return false;
+        return true;
+    }
+
+    std::vector<std::string> WagonLabels(int k) const override {
+        LevelManager* switcher = LevelManager::instance.get();
+        TrainScroll* train = switcher ? switcher->trainOf(k) : nullptr;
+        return train ? train->txt_wegonArr : std::vector<std::string>{};
+    }
+
+    int WagonCount(int k) const override {
+        LevelManager* switcher = LevelManager::instance.get();
+        TrainScroll* train = switcher ? switcher->trainOf(k) : nullptr;
+        return train ? static_cast<int>(train->buttonsArr.size()) : 0;
+    }
 };
 
 [[maybe_unused]] const bool registered = [] {

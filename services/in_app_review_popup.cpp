@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "services/outside_addresses.h"
+#include "services/validate_scripts_train_scene.h"
 #include "shell/event_log.h"
 
 ENGINE_REGISTER_COMPONENT(InAppReviewPopUp);
@@ -77,14 +77,9 @@ void InAppReviewPopUp::ClosePopUp() {
 }
 
 void InAppReviewPopUp::RateUsNow() {
-    engine::Device& device = engine::platform().device();
-    std::string platform = device.platformName();
-    std::string address;
-    if (platform == engine::kPlatformAndroid)
-        address = OutsideAddresses::get().storePageFor(engine::kPlatformAndroid);
-    else if (platform == engine::kPlatformIos)
-        address = OutsideAddresses::get().reviewPageFor(engine::kPlatformIos);
-    else
-        return;  // no store on other platforms
-    device.openURL(address);
+    // The store is an outside page: it opens only behind the parent gate, and only where the
+    // platform has a store to rate in.
+    const std::string platform = engine::platform().device().platformName();
+    if (platform != engine::kPlatformAndroid && platform != engine::kPlatformIos) return;
+    ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kRateFromPopUp);
 }

@@ -11,7 +11,7 @@
 // The panel lives in the home scene on an overlay canvas of its own (content/templates/
 // RatePopUp.json), so it draws over whatever lesson is open; `popUp` is hidden unless offered.
 // Meets: StopAll (asks for the offer), EventLog (screen view and the two button events), the
-// outside addresses (store pages) and the device (opening them).
+// parent gate (the store page opens only behind it, on Android and iOS).
 #pragma once
 
 #include <optional>
@@ -36,7 +36,7 @@ class InAppReviewPopUp : public Singleton<InAppReviewPopUp> {
 
     // Offers the pop-up when not rated and not yet offered today.
     void ShowPopUp();
-    // The rate button: store page, rated for good, panel hidden.
+    // The rate button: rated for good, panel hidden, the store page behind the parent gate.
     void OpenRetUs();
     // The later button.
     void MayBeClick();
@@ -44,6 +44,7 @@ class InAppReviewPopUp : public Singleton<InAppReviewPopUp> {
     bool CheckRated() const;
     // True the first time it is asked on a calendar day (and records the day).
     static bool IsFirstCallForDay();
+    // Opens the parent gate for the store page (Android and iOS; other platforms have none).
     void RateUsNow();
 
     // The text form of a stored day, and reading it back (no value when it is not that form).

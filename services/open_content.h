@@ -1,14 +1,19 @@
-// OpenContent: drives the home screen to the train and wagon a push message or deep link named.
+// OpenContent: drives the home screen to the train and wagon a push message or deep link named,
+// as a child's taps would, with the whole app running `timeScale` (5) times faster meanwhile.
 //
-// For now it carries its state only; the driving comes with the notification work. Start-up already
-// reads `isContentOpen`: true once the opener has finished opening the notified content or has
-// given up (false at start).
+// OpenThisContentCoro(cat, con): input off and the time scale up; once the home screen is there,
+// `timeBeforeTainClick` scaled seconds later it switches to train `cat`, `timeAfterTainClick` later
+// it opens wagon button `con` of that train and the time scale returns to 1; a frame later
+// `isContentOpen` is set, PushNotification's `isOpenByPushNoti` cleared and input opened again.
+// A wagon index the train does not have, or a train switch the home screen refused, gives up
+// the same way without opening anything (and the time scale returns to 1).
 //
 // A single-instance component: reached through Singleton<OpenContent>::Instance().
-// Meets: PushNotification, GameController (start-up waits for the content), the category switcher
-// and the trains (home), InputManager.
+// Meets: PushNotification, GameController (start-up waits for `isContentOpen`), the home screen
+// (through shell/home_screen.h), InputManager.
 #pragma once
 
+#include "engine/core/routine.h"
 #include "engine/core/schema.h"
 #include "shell/singleton.h"
 
@@ -21,10 +26,17 @@ class OpenContent : public Singleton<OpenContent> {
     // The opening has finished, or was given up.
     bool isContentOpen = false;
 
+    // The callback of the platform's form is not used; the routine is started directly.
+    void OpenThisContent(int cat, int con);
+    engine::Routine OpenThisContentCoro(int cat, int con);
+
     static void describe(engine::Schema<OpenContent>& s) {
         s.base<Singleton<OpenContent>>()
             .field("timeBeforeTainClick", &OpenContent::timeBeforeTainClick)
             .field("timeAfterTainClick", &OpenContent::timeAfterTainClick)
             .field("timeScale", &OpenContent::timeScale);
     }
+
+  private:
+    void Finish();
 };

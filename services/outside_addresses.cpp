@@ -92,15 +92,13 @@ OutsideAddresses OutsideAddresses::load(const std::string& file) {
     if (j.contains("share")) {
         const Json& s = j["share"];
         if (!s.is_object()) {
-            engine::logLine(file + ": share must be an object of subject, text, link and picture");
+            engine::logLine(file + ": share must be an object of androidLink, iosLink and picture");
         } else {
             for (auto it = s.begin(); it != s.end(); ++it)
-                if (it.key() != "subject" && it.key() != "text" && it.key() != "link" &&
-                    it.key() != "picture")
+                if (it.key() != "androidLink" && it.key() != "iosLink" && it.key() != "picture")
                     engine::logLine(file + ": unknown key 'share." + it.key() + "'");
-            readText(s, "subject", a.shareSubject, file, "share.");
-            readText(s, "text", a.shareText, file, "share.");
-            readText(s, "link", a.shareLink, file, "share.");
+            readText(s, "androidLink", a.shareAndroidLink, file, "share.");
+            readText(s, "iosLink", a.shareIosLink, file, "share.");
             readText(s, "picture", a.sharePicture, file, "share.");
         }
     }

@@ -5,7 +5,9 @@
 //   {"storePage":  {"android": URL, "ios": URL, "desktop": URL},
 //    "reviewPage": {"android": URL, "ios": URL, "desktop": URL},
 //    "termsPage": URL, "privacyPage": URL,
-//    "share": {"subject": TEXT, "text": TEXT, "link": URL, "picture": URL}, "note": TEXT}
+//    "share": {"androidLink": URL, "iosLink": URL, "picture": URL}, "note": TEXT}
+// The share message's subject and words are the app's own (the parent gate writes them); only the
+// two store links it carries and the picture are settings.
 // Every key is optional; a missing one reads as "" (its user then opens nothing). A file that
 // cannot be read, or a key of the wrong kind or unknown, is logged with the file and the key, and
 // the rest still loads. Loaded once per run (each engine::World reads the file again).
@@ -22,9 +24,8 @@ struct OutsideAddresses {
     std::map<std::string, std::string, std::less<>> reviewPage;  // by platform name
     std::string termsPage;
     std::string privacyPage;
-    std::string shareSubject;
-    std::string shareText;
-    std::string shareLink;
+    std::string shareAndroidLink;  // the store links inside the share message
+    std::string shareIosLink;
     std::string sharePicture;
 
     // The page for a platform ("android", "ios", "desktop"); "" when none is set.

@@ -16,6 +16,9 @@ class NoHomeScreen : public HomeScreen {
     void OpenWagon(int i) override {
         engine::logLine("HomeScreen: no home screen to open wagon " + std::to_string(i));
     }
+    bool Ready() const override { return false; }
+    std::vector<std::string> WagonLabels(int) const override { return {}; }
+    int WagonCount(int) const override { return 0; }
 };
 
 class NotLaunchedForContent : public LaunchContent {
@@ -42,7 +45,9 @@ HomeScreen& HomeScreen::Get() {
     return home ? *home : none;
 }
 
-void HomeScreen::Register(HomeScreen* home) { registeredHome() = home; }
+void HomeScreen::Register(HomeScreen* home) {
+    registeredHome() = home;
+}
 
 const LaunchContent& LaunchContent::Get() {
     static const NotLaunchedForContent none;
@@ -50,4 +55,6 @@ const LaunchContent& LaunchContent::Get() {
     return answers ? *answers : none;
 }
 
-void LaunchContent::Register(const LaunchContent* answers) { registeredLaunch() = answers; }
+void LaunchContent::Register(const LaunchContent* answers) {
+    registeredLaunch() = answers;
+}

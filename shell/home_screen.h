@@ -7,6 +7,9 @@
 // Meets: GameController's scene flow, OpenContent (services), LevelManager and TrainScroll (home).
 #pragma once
 
+#include <string>
+#include <vector>
+
 class HomeScreen {
   public:
     virtual ~HomeScreen() = default;
@@ -18,6 +21,11 @@ class HomeScreen {
     virtual void SwitchToTrain(int k) = 0;
     // Opens the lesson of wagon `i` (0 is the first wagon) of the train now shown.
     virtual void OpenWagon(int i) = 0;
+    // The category switcher is there (the home scene has started).
+    virtual bool Ready() const = 0;
+    // Train k's wagon labels in train order, and its number of wagon buttons (none: empty, 0).
+    virtual std::vector<std::string> WagonLabels(int k) const = 0;
+    virtual int WagonCount(int k) const = 0;
 
     // The registered home screen, or a stand-in that logs each request.
     static HomeScreen& Get();

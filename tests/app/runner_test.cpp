@@ -347,13 +347,12 @@ TEST_F(RunnerTest, LinksAndPushMessagesGoToTheSinkAndTheLaunchOnesToTheLaunchOpt
     const std::vector<std::string> launch = {"--link", "https://example.org/l?1:B", "--push",
                                              R"({"category":"words"})"};
 
-    // The default sink only notes them in the log.
+    // The default sink hands them to the app's own services; this content's splash has no
+    // handler listening, so they only note that.
     RunResult plain = run(script, launch);
     ASSERT_EQ(plain.code, 0) << plain.errorText();
-    EXPECT_TRUE(
-        plain.has("log \"deep link \\\"https://example.org/x?3:Apple\\\" arrived; no link handler "
-                  "is registered\""));
-    EXPECT_TRUE(plain.has("no push handler is registered"));
+    EXPECT_TRUE(plain.has("deep link arrived with no link handler listening"));
+    EXPECT_TRUE(plain.has("push message arrived with no push handler listening"));
 
     std::vector<std::string> seen;
     auto previous = app::setNotificationSink(std::make_unique<RecordingSink>(&seen));

@@ -12,6 +12,7 @@
 #include "engine/core/paths.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
+#include "services/gate_fixture.h"
 #include "shell/event_log.h"
 #include "shell/shell_fixture.h"
 #include "support/real_content.h"
@@ -109,14 +110,16 @@ TEST_F(RatePopUpTest, AfterRateItIsNeverOfferedAgainAndTheDateStaysAsItWas) {
 }
 
 TEST_F(RatePopUpTest, AnUnreadableStoredDateCountsAsAnotherDayAndIsReplaced) {
-    for (const char* old : {"10/05/2024 00:00:00", "2024-05-10T00:00:00", "gestern", "2024-13-01"}) {
+    for (const char* old :
+         {"10/05/2024 00:00:00", "2024-05-10T00:00:00", "gestern", "2024-13-01"}) {
         SCOPED_TRACE(old);
         engine::platform().settings().setString(InAppReviewPopUp::LastCallDateKey, old);
         engine::clearLogHistory();
         EXPECT_TRUE(InAppReviewPopUp::IsFirstCallForDay());
         EXPECT_EQ(stored(), "2024-05-10 00:00:00");
         bool logged = false;
-        for (auto& l : engine::logHistory()) logged |= l.find("cannot be read") != std::string::npos;
+        for (auto& l : engine::logHistory())
+            logged |= l.find("cannot be read") != std::string::npos;
         EXPECT_TRUE(logged);
         EXPECT_FALSE(InAppReviewPopUp::IsFirstCallForDay()) << "the written form reads back";
     }
@@ -137,12 +140,19 @@ struct RateStoreAddress : RatePopUpTest, ::testing::WithParamInterface<StoreCase
     RateStoreAddress() : RatePopUpTest(GetParam().platform) {}
 };
 
-TEST_P(RateStoreAddress, RateOpensThePlatformsStoreAddress) {
+TEST_P(RateStoreAddress, RateOpensThePlatformsStoreAddressOnlyBehindTheParentGate) {
+    gatetest::Gate g = gatetest::makeGate();
     build();
+    frame();
     popup->ShowPopUp();
     popup->OpenRetUs();
+    EXPECT_TRUE(trace.starting("url ").empty()) << "nothing opens before the gate is passed";
+    const bool hasStore = !std::string(GetParam().url).empty();
+    EXPECT_EQ(g.gate->isOpen(), hasStore) << "no gate where there is no store";
+    gatetest::key(*g.gate, gatetest::answerOf(*g.gate));
     auto urls = trace.starting("url ");
-    if (std::string(GetParam().url).empty()) {
+    EXPECT_EQ(trace.starting("event evnt_rateus_clicked").size(), 1u) << "one click, one event";
+    if (!hasStore) {
         EXPECT_TRUE(urls.empty());
     } else {
         ASSERT_EQ(urls.size(), 1u);

@@ -25,9 +25,9 @@ TEST(OutsideAddressesTest, OurContentSetsEveryAddressOnOurOwnDomain) {
         EXPECT_EQ(a.storePageFor(p).rfind("https://wagonwise.example/", 0), 0u) << p;
         EXPECT_EQ(a.reviewPageFor(p).rfind("https://wagonwise.example/", 0), 0u) << p;
     }
-    for (const std::string* s : {&a.termsPage, &a.privacyPage, &a.shareLink, &a.sharePicture})
+    for (const std::string* s :
+         {&a.termsPage, &a.privacyPage, &a.shareAndroidLink, &a.shareIosLink, &a.sharePicture})
         EXPECT_EQ(s->rfind("https://wagonwise.example/", 0), 0u) << *s;
-    EXPECT_FALSE(a.shareText.empty());
     EXPECT_EQ(a.storePageFor("windows"), "");
 }
 
@@ -36,7 +36,7 @@ TEST(OutsideAddressesTest, MistakesAreLoggedWithTheKeyAndTheRestLoads) {
     {
         std::ofstream f(file);
         f << R"({"storePage": {"android": "https://a", "ios": 3, "web": "x"}, "termsPage": ["no"],
-                 "privacyPage": "https://p", "share": {"subject": "S", "colour": "red"}, "extra": 1})";
+                 "privacyPage": "https://p", "share": {"iosLink": "S", "colour": "red"}, "extra": 1})";
     }
     engine::clearLogHistory();
     auto a = OutsideAddresses::load(file.string());
@@ -44,7 +44,7 @@ TEST(OutsideAddressesTest, MistakesAreLoggedWithTheKeyAndTheRestLoads) {
     EXPECT_EQ(a.storePageFor("ios"), "");
     EXPECT_EQ(a.privacyPage, "https://p");
     EXPECT_EQ(a.termsPage, "");
-    EXPECT_EQ(a.shareSubject, "S");
+    EXPECT_EQ(a.shareIosLink, "S");
     for (const char* part :
          {"storePage.ios", "storePage.web", "termsPage", "share.colour", "'extra'"})
         EXPECT_TRUE(logged(part)) << part;

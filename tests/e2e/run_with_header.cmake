@@ -1,0 +1,42 @@
+cmake_minimum_required(VERSION 3.22)
+# Runs one end-to-end script whose header asks for more than the plain run (see tests/CMakeLists.txt):
+#   # args: OPTIONS         more command-line options (@DATA@ is the tests' data folder)
+#   # clean: FOLDER         removed before the run (@DATA@ allowed), for a first run on fresh data
+#   # trace: TEXT           a trace line containing TEXT must be printed
+#   # no-trace: TEXT        no trace line may contain TEXT
+# The script must also run to its end (exit 0).
+# Called with -DAPP=... -DSCRIPT=... -DCONTENT=... -DDATA=...
+file(STRINGS "${SCRIPT}" header REGEX "^# (args|clean|trace|no-trace): ")
+set(args)
+set(want)
+set(refuse)
+foreach(line IN LISTS header)
+  string(REPLACE "@DATA@" "${DATA}" line "${line}")
+  if(line MATCHES "^# args: (.*)$")
+    separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND args ${more})
+  elseif(line MATCHES "^# clean: (.*)$")
+    file(REMOVE_RECURSE "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# trace: (.*)$")
+    list(APPEND want "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# no-trace: (.*)$")
+    list(APPEND refuse "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+execute_process(COMMAND "${APP}" --headless --script "${SCRIPT}" --content "${CONTENT}" ${args}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit ${rc}: ${err}\n${out}")
+endif()
+foreach(text IN LISTS want)
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no trace line with: ${text}\n${out}")
+  endif()
+endforeach()
+foreach(text IN LISTS refuse)
+  string(FIND "${out}" "${text}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "a trace line has what it must not: ${text}\n${out}")
+  endif()
+endforeach()
