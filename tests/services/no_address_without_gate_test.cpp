@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"android",
                  {"SpinnerScene",
                   [](Walk& w) { reachLesson(w, Category::CategoryType::none, "SpinnerScene"); }},
-                 {"BackButton"}},
-        WalkCase{"android", {"TimelineScene", reachTimeline}, {"BackButton"}}),
+                 {"SpinnerBack", "SpinnerReset"}},
+        WalkCase{"android", {"TimelineScene", reachTimeline}, {"TimelineBack"}}),
     [](const auto& info) {
         return std::string(info.param.start.name) + "_" + info.param.platform;
     });
