@@ -38,7 +38,8 @@ struct DraggedLetter {
         engine::world().scenes().loadSceneAsync("PlayScreen", engine::LoadMode::Additive);
         for (int i = 0; i < 10 && !engine::world().scenes().getSceneByName("PlayScreen"); ++i)
             host->step();
-        engine::world().scenes().setActiveScene(engine::world().scenes().getSceneByName("PlayScreen"));
+        engine::world().scenes().setActiveScene(
+            engine::world().scenes().getSceneByName("PlayScreen"));
         auto outlinesUp = [] {
             return DataGetAndFeel::instance &&
                    SpellChacker::n_charactor ==

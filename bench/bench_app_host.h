@@ -12,7 +12,9 @@
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
 
-inline bool benchInputOpen() { return InputManager::instance && InputManager::instance->isCanInput(); }
+inline bool benchInputOpen() {
+    return InputManager::instance && InputManager::instance->isCanInput();
+}
 
 // Starts the app, waits for the home screen (at most 40 simulated seconds), calls the train of
 // `category` and waits for input to open again. Returns that train, or null (and `host` may be

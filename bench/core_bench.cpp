@@ -16,7 +16,7 @@ namespace {
 
 class Spinner : public Component {
     ENGINE_COMPONENT(Spinner)
-public:
+  public:
     float speed = 90;
     void update() override {
         Vec3 e = object().localEuler();
@@ -33,7 +33,8 @@ void BM_FrameWith2000Objects(benchmark::State& state) {
     World world;
     world.scenes().setBuilder([](const std::string&, Scene& s) {
         for (int i = 0; i < 100; ++i) {
-            Object* root = Object::adopt(std::make_unique<Object>("Group" + std::to_string(i)), nullptr, &s);
+            Object* root =
+                Object::adopt(std::make_unique<Object>("Group" + std::to_string(i)), nullptr, &s);
             for (int k = 0; k < 19; ++k) {
                 Object* o = Object::adopt(std::make_unique<Object>("Item"), root, nullptr);
                 if (k < 5) o->addComponent<Spinner>();
@@ -58,7 +59,8 @@ void BM_LoadSceneFileOf2000Objects(benchmark::State& state) {
             Json children = Json::array();
             for (int k = 0; k < 19; ++k) {
                 Json child = {{"name", "Item" + std::to_string(k)}, {"position", {k, i}}};
-                if (k < 5) child["components"] = Json::array({{{"type", "Spinner"}, {"speed", 45}}});
+                if (k < 5)
+                    child["components"] = Json::array({{{"type", "Spinner"}, {"speed", 45}}});
                 children.push_back(child);
             }
             objects.push_back({{"name", "Group" + std::to_string(i)}, {"children", children}});

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_world.h"
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
@@ -26,8 +25,10 @@ void BM_PhysicsStep300Triggers50Pairs(benchmark::State& state) {
         for (int k = 0; k < 2; ++k) {
             Object* o = Object::create("Pair");
             o->setPosition({500 + float(i % 10) * 10 + k * 0.3f, float(i / 10) * 10, 0});
-            if (k == 0) o->addComponent<BoxCollider2D>()->isTrigger = true;
-            else o->addComponent<CircleCollider2D>()->isTrigger = true;
+            if (k == 0)
+                o->addComponent<BoxCollider2D>()->isTrigger = true;
+            else
+                o->addComponent<CircleCollider2D>()->isTrigger = true;
         }
     }
     world.step(0.02);

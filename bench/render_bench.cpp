@@ -2,12 +2,11 @@
 // drawn frame.
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
-
 #include <filesystem>
 
 #include "app/app_host.h"
 #include "app/options.h"
+#include "bench_world.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
@@ -20,8 +19,8 @@ using namespace engine;
 
 namespace {
 
-const char* kPictures[] = {"items/apple", "items/banana", "items/cat", "items/dog", "items/lion",
-                           "ui/wagon", "ui/wheel", "ui/cloud", "shapes/star", "colors/red"};
+const char* kPictures[] = {"items/apple", "items/banana", "items/cat", "items/dog",   "items/lion",
+                           "ui/wagon",    "ui/wheel",     "ui/cloud",  "shapes/star", "colors/red"};
 
 // 300 pictures and 100 texts on an overlay canvas, drawn offscreen at 1920x1080.
 void BM_RenderFrame300Pictures100Texts(benchmark::State& state) {

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_world.h"
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"

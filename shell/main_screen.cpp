@@ -2,6 +2,10 @@
 
 #include "engine/platform/platform.h"
 
-bool MainScreen::IsVibrate() { return engine::platform().settings().getInt("Vibratedevice") != 0; }
+bool MainScreen::IsVibrate() {
+    return engine::platform().settings().getInt("Vibratedevice") != 0;
+}
 
-bool MainScreen::IsCheckMusic() { return engine::platform().settings().getInt("BgVolume") != 0; }
+bool MainScreen::IsCheckMusic() {
+    return engine::platform().settings().getInt("BgVolume") != 0;
+}

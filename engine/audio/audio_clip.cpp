@@ -1,7 +1,5 @@
 #include "engine/audio/audio_clip.h"
 
-#include "engine/assets/file_context.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/assets/file_context.h"
 #include "engine/audio/ogg_vorbis.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"

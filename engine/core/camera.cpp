@@ -13,9 +13,15 @@ struct ScreenState {
 } gScreen;
 }  // namespace
 
-int Screen::width() { return gScreen.w; }
-int Screen::height() { return gScreen.h; }
-float Screen::dpi() { return gScreen.dpi; }
+int Screen::width() {
+    return gScreen.w;
+}
+int Screen::height() {
+    return gScreen.h;
+}
+float Screen::dpi() {
+    return gScreen.dpi;
+}
 Rect Screen::safeArea() {
     return gScreen.safeSet ? gScreen.safe : Rect{0, 0, float(gScreen.w), float(gScreen.h)};
 }
@@ -29,7 +35,9 @@ void Screen::setSafeArea(Rect r) {
     gScreen.safeSet = true;
 }
 
-float Camera::unitsPerPixel() const { return 2 * orthographicSize / float(Screen::height()); }
+float Camera::unitsPerPixel() const {
+    return 2 * orthographicSize / float(Screen::height());
+}
 
 Vec2 Camera::worldToScreen(Vec3 w) const {
     Vec3 c = object().position();

@@ -24,7 +24,7 @@ struct Screen {
 
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
-public:
+  public:
     float orthographicSize = 5;
     float depth = 0;
     Color backgroundColor{0.5f, 0.75f, 0.95f, 1};

@@ -8,10 +8,12 @@
 //   onDisable()  each time it stops being enabled and active (also before destruction)
 //   onDestroy()  once, when destroyed, if awake() had run
 // Only components of live scenes (loaded and activated) get callbacks; templates and scenes that
-// are still loading are dormant. An exception thrown from a callback is logged and the frame goes on.
+// are still loading are dormant. An exception thrown from a callback is logged and the frame goes
+// on.
 //
 // Routines (stepped coroutines) and deferred calls by method name belong to a component: routines
-// stop when the component's object is deactivated or destroyed, deferred calls when it is destroyed.
+// stop when the component's object is deactivated or destroyed, deferred calls when it is
+// destroyed.
 #pragma once
 
 #include <string>
@@ -35,7 +37,7 @@ struct RoutineHandle {
 };
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -78,8 +80,8 @@ public:
     // The app goes to the background (paused) or comes back.
     virtual void onApplicationPause(bool /*paused*/) {}
 
-    // Routines. Starting one runs it at once up to its first wait. A routine cannot be started on an
-    // inactive object (logged, returns an empty handle).
+    // Routines. Starting one runs it at once up to its first wait. A routine cannot be started on
+    // an inactive object (logged, returns an empty handle).
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
@@ -104,10 +106,13 @@ public:
     State& state() { return state_; }
     const State& state() const { return state_; }
     void bindObject(Object* o) { object_ = o; }
-    void markDestroyed() { state_.destroyed = true; endLife(); }
+    void markDestroyed() {
+        state_.destroyed = true;
+        endLife();
+    }
     void setEnabledRaw(bool on) { enabled_ = on; }
 
-private:
+  private:
     Object* object_ = nullptr;
     bool enabled_ = true;
     State state_;
@@ -116,12 +121,14 @@ private:
 }  // namespace engine
 
 // Inside a component class: names its type for the registry, schemas and deferred calls.
-#define ENGINE_COMPONENT(T)                                                                   \
-public:                                                                                       \
-    static constexpr const char* kTypeName = #T;                                              \
-    const ::engine::ComponentType& type() const override { return ::engine::componentType<T>(); } \
-                                                                                              \
-private:
+#define ENGINE_COMPONENT(T)                                \
+  public:                                                  \
+    static constexpr const char* kTypeName = #T;           \
+    const ::engine::ComponentType& type() const override { \
+        return ::engine::componentType<T>();               \
+    }                                                      \
+                                                           \
+  private:
 
 namespace engine {
 template <class T>

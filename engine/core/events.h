@@ -10,7 +10,8 @@ namespace engine {
 class Object;
 
 // One finger (or the mouse) as the components see it. Positions are in screen pixels with the
-// origin at the lower-left corner, y upwards (the same space as world positions on an overlay canvas).
+// origin at the lower-left corner, y upwards (the same space as world positions on an overlay
+// canvas).
 struct PointerEvent {
     int pointerId = 0;
     Vec2 position;       // where the finger is now

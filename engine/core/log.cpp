@@ -36,20 +36,36 @@ void logLine(std::string_view text) {
     trace("log " + jsonQuote(text));
 }
 
-void setLogQuiet(bool q) { quiet() = q; }
+void setLogQuiet(bool q) {
+    quiet() = q;
+}
 
-const std::vector<std::string>& logHistory() { return history(); }
-void clearLogHistory() { history().clear(); }
+const std::vector<std::string>& logHistory() {
+    return history();
+}
+void clearLogHistory() {
+    history().clear();
+}
 
 std::string jsonQuote(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];

@@ -13,7 +13,9 @@ namespace engine {
 Object::Object(std::string name) : name_(std::move(name)) {}
 Object::~Object() = default;
 
-bool Object::isLive() const { return scene_ && scene_->live() && !destroyed_; }
+bool Object::isLive() const {
+    return scene_ && scene_->live() && !destroyed_;
+}
 
 Object* Object::create(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(std::move(name));
@@ -68,8 +70,10 @@ void Object::setActive(bool on) {
     activeSelf_ = on;
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
     if (!isLive() || was == activeInHierarchy_) return;
-    if (activeInHierarchy_) world().wake(*this);
-    else world().sleep(*this);
+    if (activeInHierarchy_)
+        world().wake(*this);
+    else
+        world().sleep(*this);
 }
 
 Object* Object::root() {
@@ -110,8 +114,10 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         setPosition(worldPos);
     }
     bool nowLive = isLive();
-    if (nowLive && activeInHierarchy_ && (!wasLive || !wasActive)) world().wake(*this);
-    else if (wasLive && wasActive && nowLive && !activeInHierarchy_) world().sleep(*this);
+    if (nowLive && activeInHierarchy_ && (!wasLive || !wasActive))
+        world().wake(*this);
+    else if (wasLive && wasActive && nowLive && !activeInHierarchy_)
+        world().sleep(*this);
 }
 
 Object* Object::child(int i) const {
@@ -186,7 +192,7 @@ Vec2 Object::anchorReference() const {
     Vec2 ppivot = (parent_ && parent_->rect_) ? parent_->rect_->pivot : Vec2{0.5f, 0.5f};
     Vec2 parentMin = -Vec2::scale(ppivot, ps);
     Vec2 anchor{lerpf(rect_->anchorMin.x, rect_->anchorMax.x, rect_->pivot.x),
-              lerpf(rect_->anchorMin.y, rect_->anchorMax.y, rect_->pivot.y)};
+                lerpf(rect_->anchorMin.y, rect_->anchorMax.y, rect_->pivot.y)};
     return parentMin + Vec2::scale(ps, anchor);
 }
 
@@ -261,7 +267,9 @@ RectData& Object::rect() {
     return *rect_;
 }
 
-void Object::setAnchoredPosition(Vec2 p) { rect().anchoredPosition = p; }
+void Object::setAnchoredPosition(Vec2 p) {
+    rect().anchoredPosition = p;
+}
 
 Vec2 Object::rectSize() const {
     if (!rect_) return {};
@@ -318,7 +326,8 @@ void Object::releaseDestroyedComponents(std::vector<std::unique_ptr<Component>>&
     components_.erase(kept, components_.end());
 }
 
-// ---- Creation helpers ----------------------------------------------------------------------------
+// ---- Creation helpers
+// ----------------------------------------------------------------------------
 
 namespace {
 struct ClonePair {

@@ -1,8 +1,8 @@
 // Scene objects: name, tag, activation, hierarchy, transform, optional rect transform, components.
 //
 // Transform rules (2D): the local-to-parent map is translate(localPosition) * rotate(z) * scale.
-// Rect transform (UI objects): the position is given by anchors and an anchored position relative to
-// the parent's rectangle, and the size by the anchors and a size delta:
+// Rect transform (UI objects): the position is given by anchors and an anchored position relative
+// to the parent's rectangle, and the size by the anchors and a size delta:
 //   size        = parentSize * (anchorMax - anchorMin) + sizeDelta
 //   localPos.xy = parentRectMin + parentSize * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
 // where parentRectMin = -parentPivot * parentSize (a parent without a rect counts as size 0).
@@ -34,7 +34,7 @@ struct RectData {
 };
 
 class Object : public Lifetime {
-public:
+  public:
     explicit Object(std::string name = "Object");
     ~Object() override;
 
@@ -113,8 +113,8 @@ public:
     void setAnchoredPosition(Vec2 p);
     Vec2 sizeDelta() const { return rect_ ? rect_->sizeDelta : Vec2{}; }
     void setSizeDelta(Vec2 s) { rect().sizeDelta = s; }
-    Vec2 rectSize() const;  // the computed size
-    Rect localRect() const; // in local space, pivot at the origin
+    Vec2 rectSize() const;     // the computed size
+    Rect localRect() const;    // in local space, pivot at the origin
     Rect worldBounds() const;  // axis-aligned bounds of the rectangle's corners in world space
 
     // --- Components -------------------------------------------------------------------------
@@ -178,7 +178,7 @@ public:
     void setRawLocalPosition(Vec3 p) { localPos_ = p; }
     Vec3 rawLocalPosition() const { return localPos_; }
 
-private:
+  private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -12,8 +12,12 @@ void setContentRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     root() = std::move(dir);
 }
-const std::string& contentRoot() { return root(); }
-std::string contentPath(std::string_view relative) { return root() + "/" + std::string(relative); }
+const std::string& contentRoot() {
+    return root();
+}
+std::string contentPath(std::string_view relative) {
+    return root() + "/" + std::string(relative);
+}
 
 std::string normaliseAssetPath(std::string_view path, std::string* why) {
     auto refuse = [why](const char* reason) {

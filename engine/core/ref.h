@@ -2,9 +2,9 @@
 //
 // Every object and component carries a life token. A Ref<T> remembers the token weakly, so it reads
 // as absent the moment its target is destroyed, whether alone, with its parent or with its whole
-// scene. App code holds every cross-frame reference (and every static `instance`) as a Ref; reaching
-// through an absent Ref throws MissingReference, which the frame loop logs, instead of touching freed
-// memory.
+// scene. App code holds every cross-frame reference (and every static `instance`) as a Ref;
+// reaching through an absent Ref throws MissingReference, which the frame loop logs, instead of
+// touching freed memory.
 #pragma once
 
 #include <memory>
@@ -15,13 +15,13 @@
 namespace engine {
 
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Base of everything a Ref can point at.
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -30,19 +30,19 @@ public:
     std::weak_ptr<const void> lifeToken() const { return token_; }
     bool alive() const { return token_ != nullptr; }
 
-protected:
+  protected:
     // Called at destruction time: every Ref to this reads absent from now on.
     void endLife() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}   // NOLINT
     Ref(T* p) { reset(p); }  // NOLINT: taking a weak handle is always safe
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.getUnchecked()), life_(o.token()) {}  // NOLINT
@@ -70,7 +70,7 @@ public:
     T* getUnchecked() const { return ptr_; }
     const std::weak_ptr<const void>& token() const { return life_; }
 
-private:
+  private:
     T& deref() const {
         T* p = get();
         if (!p) throw MissingReference("a reference to a destroyed or unset object was used");

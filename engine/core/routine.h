@@ -11,10 +11,10 @@
 //   }
 //   handle = startRoutine(Blink());
 //
-// Starting a routine runs it at once up to its first wait. A wait ends, at the earliest, on the next
-// frame; routines are resumed in the frame's routine phase (see World for the frame order). A routine
-// stops when its owner's object is deactivated or destroyed, by handle, or with all of its owner's
-// routines. An exception escaping a routine ends it and is logged.
+// Starting a routine runs it at once up to its first wait. A wait ends, at the earliest, on the
+// next frame; routines are resumed in the frame's routine phase (see World for the frame order). A
+// routine stops when its owner's object is deactivated or destroyed, by handle, or with all of its
+// owner's routines. An exception escaping a routine ends it and is logged.
 //
 // Beware (g++ 12): a lambda that owns its captures (a std::string, a shared_ptr, a Ref) written
 // inline in `co_await until(...)` is destroyed twice by that compiler. Capture `this` or plain
@@ -31,7 +31,7 @@ namespace engine {
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
@@ -67,7 +67,7 @@ public:
     void await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -83,14 +83,26 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter wait(double seconds) { return {WaitKind::Scaled, seconds, {}}; }
-inline WaitAwaiter waitReal(double seconds) { return {WaitKind::Real, seconds, {}}; }
-inline WaitAwaiter until(std::function<bool()> cond) { return {WaitKind::Until, 0, std::move(cond)}; }
+inline WaitAwaiter wait(double seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
+inline WaitAwaiter waitReal(double seconds) {
+    return {WaitKind::Real, seconds, {}};
+}
+inline WaitAwaiter until(std::function<bool()> cond) {
+    return {WaitKind::Until, 0, std::move(cond)};
+}
 inline WaitAwaiter whileTrue(std::function<bool()> cond) {
     return {WaitKind::Until, 0, [c = std::move(cond)] { return !c(); }};
 }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaiter nextPhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+inline WaitAwaiter nextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0, {}};
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ void AsyncOperation::complete() {
     for (auto& fn : callbacks) fn(*this);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name, LoadMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name,
+                                                             LoadMode mode) {
     trace("scene load " + name + (mode == LoadMode::Additive ? " additive" : " single"));
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName = name;
@@ -152,8 +153,10 @@ void SceneManager::processPending() {
             }
             p.op->progress = 0.9f;
         }
-        if (p.op->allowSceneActivation) activate(p);
-        else waiting.push_back(std::move(p));
+        if (p.op->allowSceneActivation)
+            activate(p);
+        else
+            waiting.push_back(std::move(p));
     }
     // Loads requested while these were processed come after the ones still waiting.
     for (auto& p : loads_) waiting.push_back(std::move(p));

@@ -1,13 +1,13 @@
 // Scenes and scene loading.
 //
-// A scene is a named set of root objects. Loading is asynchronous: a request made in frame N is built
-// at the start of frame N+1 (progress 0.9). If activation is allowed it is activated in that same
-// step: the scene joins the loaded scenes, its objects get awake/onEnable, progress becomes 1 and the
-// completion callbacks run. With activation held it waits at 0.9, checked at the start of every frame,
-// until allowSceneActivation is set. A single-mode load first unloads every other loaded scene (the
-// persistent one stays) and becomes the active scene; an additive load becomes active only when no
-// scene is active. An unload request is carried out at the start of the next frame.
-// New objects made without a parent go to the active scene.
+// A scene is a named set of root objects. Loading is asynchronous: a request made in frame N is
+// built at the start of frame N+1 (progress 0.9). If activation is allowed it is activated in that
+// same step: the scene joins the loaded scenes, its objects get awake/onEnable, progress becomes 1
+// and the completion callbacks run. With activation held it waits at 0.9, checked at the start of
+// every frame, until allowSceneActivation is set. A single-mode load first unloads every other
+// loaded scene (the persistent one stays) and becomes the active scene; an additive load becomes
+// active only when no scene is active. An unload request is carried out at the start of the next
+// frame. New objects made without a parent go to the active scene.
 #pragma once
 
 #include <functional>
@@ -21,7 +21,7 @@
 namespace engine {
 
 class Scene : public Lifetime {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene() override;
     const std::string& name() const { return name_; }
@@ -35,9 +35,12 @@ public:
     // Engine internals.
     std::vector<std::unique_ptr<Object>>& mutableRoots() { return roots_; }
     void setLive(bool on) { live_ = on; }
-    void close() { live_ = false; endLife(); }
+    void close() {
+        live_ = false;
+        endLife();
+    }
 
-private:
+  private:
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<Object>> roots_;
@@ -46,16 +49,18 @@ private:
 enum class LoadMode { Single, Additive };
 
 class AsyncOperation {
-public:
+  public:
     float progress = 0;
     bool allowSceneActivation = true;
     bool isDone = false;
     bool failed = false;  // the scene could not be built (logged)
     std::string sceneName;
-    void onCompleted(std::function<void(AsyncOperation&)> fn) { completed_.push_back(std::move(fn)); }
+    void onCompleted(std::function<void(AsyncOperation&)> fn) {
+        completed_.push_back(std::move(fn));
+    }
     void complete();
 
-private:
+  private:
     std::vector<std::function<void(AsyncOperation&)>> completed_;
 };
 
@@ -63,7 +68,7 @@ private:
 using SceneBuilder = std::function<bool(const std::string& name, Scene& scene)>;
 
 class SceneManager {
-public:
+  public:
     static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name, LoadMode mode);
@@ -85,7 +90,7 @@ public:
     void processPending();
     void clear();
 
-private:
+  private:
     struct PendingLoad {
         std::shared_ptr<AsyncOperation> op;
         LoadMode mode;

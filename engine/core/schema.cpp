@@ -40,7 +40,9 @@ ComponentRegistry& ComponentRegistry::get() {
     return r;
 }
 
-void ComponentRegistry::add(const ComponentType& t) { types_[t.name] = &t; }
+void ComponentRegistry::add(const ComponentType& t) {
+    types_[t.name] = &t;
+}
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
     auto it = types_.find(name);
@@ -89,8 +91,10 @@ void FieldCodec<Color>::decode(const Json& j, Color& c, LoadContext& ctx) {
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok = false;
-        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
-        if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        if (s.size() == 7 && s[0] == '#')
+            ok = std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
+        if (s.size() == 9 && s[0] == '#')
+            ok = std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
         if (!ok) return decodeError(ctx, j, "a colour \"#rrggbb\" or [r, g, b, a]");
         c = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
         return;
@@ -154,8 +158,8 @@ Object* callArgObject(const CallArg& a) {
     return nullptr;
 }
 
-void decodeFields(const std::vector<ErasedField>& fields, void* self, const Json& j, LoadContext& ctx,
-                  const std::vector<std::string>& allowedExtra) {
+void decodeFields(const std::vector<ErasedField>& fields, void* self, const Json& j,
+                  LoadContext& ctx, const std::vector<std::string>& allowedExtra) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         bool extra = false;
@@ -174,7 +178,8 @@ void decodeFields(const std::vector<ErasedField>& fields, void* self, const Json
     }
 }
 
-void copyFields(const std::vector<ErasedField>& fields, const void* src, void* dst, const CloneMap& m) {
+void copyFields(const std::vector<ErasedField>& fields, const void* src, void* dst,
+                const CloneMap& m) {
     for (auto& f : fields) f.copy(src, dst, m);
 }
 
@@ -222,15 +227,19 @@ bool argFromJson(const Json& a, ArgKind kind, CallArg& out, LoadContext& ctx, Me
 }  // namespace
 
 void FieldCodec<MethodBinding>::decode(const Json& j, MethodBinding& out, LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["target"].is_string() ||
-        !j["method"].is_string()) {
-        return decodeError(ctx, j, "a binding {\"target\": path, \"method\": name, \"arg\": value}");
+    if (!j.is_object() || !j.contains("target") || !j.contains("method") ||
+        !j["target"].is_string() || !j["method"].is_string()) {
+        return decodeError(ctx, j,
+                           "a binding {\"target\": path, \"method\": name, \"arg\": value}");
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "component")
+        if (it.key() != "target" && it.key() != "method" && it.key() != "arg" &&
+            it.key() != "component")
             ctx.error("unknown binding key '" + it.key() + "'");
     out.methodName = j["method"].get<std::string>();
-    std::string wanted = j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
+    std::string wanted = j.contains("component") && j["component"].is_string()
+                             ? j["component"].get<std::string>()
+                             : "";
     Json arg = j.contains("arg") ? j["arg"] : Json();
     std::string targetPath = j["target"].get<std::string>();
     ctx.resolveObject(targetPath, [&out, &ctx, wanted, arg, targetPath](Object* o) -> std::string {

@@ -7,20 +7,22 @@
 //       engine::Ref<engine::Object> lamp;
 //       void Toggle();
 //       static void describe(engine::Schema<Blinker>& s) {
-//           s.field("rate", &Blinker::rate).field("lamp", &Blinker::lamp).method("Toggle", &Blinker::Toggle);
+//           s.field("rate", &Blinker::rate).field("lamp", &Blinker::lamp).method("Toggle",
+//           &Blinker::Toggle);
 //       }
 //   };
 //   ENGINE_REGISTER_COMPONENT(Blinker);   // in the .cpp: lets content name the type
 //
 // The schema drives three things: loading a component from content (every key must be a declared
-// field: a misspelt one is an error naming the word), cloning (authored fields are copied; references
-// into the cloned subtree are remapped to the copy), and calls by method name (deferred calls and
-// content bindings such as a button's click, with at most one argument).
+// field: a misspelt one is an error naming the word), cloning (authored fields are copied;
+// references into the cloned subtree are remapped to the copy), and calls by method name (deferred
+// calls and content bindings such as a button's click, with at most one argument).
 //
 // Field types: bool, integers, float, double, enums (as integers), std::string, Vec2, Vec3, Color,
-// std::vector of any field type, Ref<Object>, Ref<T> for a component type T (content gives an object
-// path; the component is looked up on that object), records (structs with a static describe), and
-// any type with its own FieldCodec (pictures, clips, curves, templates: see their modules).
+// std::vector of any field type, Ref<Object>, Ref<T> for a component type T (content gives an
+// object path; the component is looked up on that object), records (structs with a static
+// describe), and any type with its own FieldCodec (pictures, clips, curves, templates: see their
+// modules).
 #pragma once
 
 #include <functional>
@@ -44,13 +46,14 @@ using Json = nlohmann::json;
 
 // What the decoder needs from the file being loaded. Implemented by the scene loader.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Reports a content error; the loader adds the file, the object and the field being read.
     virtual void error(const std::string& message) = 0;
     // Resolves an object path of the file once all its objects exist. A path that names no object
     // is reported by the loader; `done` is then not called. `done` returns an error text, or "".
-    virtual void resolveObject(const std::string& path, std::function<std::string(Object*)> done) = 0;
+    virtual void resolveObject(const std::string& path,
+                               std::function<std::string(Object*)> done) = 0;
     // The object whose component is being read.
     virtual Object* currentObject() = 0;
     // Field names being read, outermost first, for messages ("allsoundsArr[2].nameSound").
@@ -60,7 +63,7 @@ public:
 
 // Original-to-copy map of a clone, for remapping references.
 class CloneMap {
-public:
+  public:
     void add(const Lifetime* original, Lifetime* copy) { map_[original] = copy; }
     template <class T>
     T* mapped(T* original) const {
@@ -69,7 +72,7 @@ public:
         return it == map_.end() ? original : static_cast<T*>(static_cast<Lifetime*>(it->second));
     }
 
-private:
+  private:
     std::unordered_map<const Lifetime*, Lifetime*> map_;
 };
 
@@ -94,7 +97,7 @@ struct ErasedMethod {
 };
 
 class ComponentType {
-public:
+  public:
     std::string name;
     std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
     std::vector<ErasedField> fields;
@@ -109,17 +112,18 @@ public:
 
 // The registry of component types that content may name.
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& get();
     void add(const ComponentType& t);
     const ComponentType* find(std::string_view name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
 };
 
-// ---- Field codecs --------------------------------------------------------------------------------
+// ---- Field codecs
+// --------------------------------------------------------------------------------
 
 template <class M, class = void>
 struct FieldCodec;  // a type without a codec cannot be declared as a field
@@ -127,16 +131,20 @@ struct FieldCodec;  // a type without a codec cannot be declared as a field
 template <class T, class = void>
 struct HasDescribe : std::false_type {};
 template <class T>
-struct HasDescribe<T, std::void_t<decltype(T::describe(std::declval<Schema<T>&>()))>> : std::true_type {};
+struct HasDescribe<T, std::void_t<decltype(T::describe(std::declval<Schema<T>&>()))>>
+    : std::true_type {};
 
 void decodeError(LoadContext& ctx, const Json& j, const char* expected);
 
 template <>
 struct FieldCodec<bool> {
     static void decode(const Json& j, bool& out, LoadContext& ctx) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number_integer()) out = j.get<long long>() != 0;
-        else decodeError(ctx, j, "true or false");
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number_integer())
+            out = j.get<long long>() != 0;
+        else
+            decodeError(ctx, j, "true or false");
     }
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
@@ -167,9 +175,12 @@ struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
 template <>
 struct FieldCodec<std::string> {
     static void decode(const Json& j, std::string& out, LoadContext& ctx) {
-        if (j.is_string()) out = j.get<std::string>();
-        else if (j.is_null()) out.clear();
-        else decodeError(ctx, j, "a text");
+        if (j.is_string())
+            out = j.get<std::string>();
+        else if (j.is_null())
+            out.clear();
+        else
+            decodeError(ctx, j, "a text");
     }
     static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
 };
@@ -235,14 +246,17 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return c != nullptr;
         });
     }
-    static void copy(const Ref<T>& s, Ref<T>& d, const CloneMap& m) { d = Ref<T>(m.mapped(s.get())); }
+    static void copy(const Ref<T>& s, Ref<T>& d, const CloneMap& m) {
+        d = Ref<T>(m.mapped(s.get()));
+    }
 };
 
-// ---- Schemas -------------------------------------------------------------------------------------
+// ---- Schemas
+// -------------------------------------------------------------------------------------
 
 template <class T>
 class Schema {
-public:
+  public:
     template <class M>
     Schema& field(const char* name, M T::*member) {
         ErasedField f;
@@ -251,7 +265,8 @@ public:
             FieldCodec<M>::decode(j, static_cast<T*>(self)->*member, ctx);
         };
         f.copy = [member](const void* src, void* dst, const CloneMap& m) {
-            FieldCodec<M>::copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, m);
+            FieldCodec<M>::copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member,
+                                m);
         };
         fields_.push_back(std::move(f));
         return *this;
@@ -269,13 +284,16 @@ public:
                 d(static_cast<B*>(static_cast<T*>(self)), j, ctx);
             };
             f.copy = [c = bf.copy](const void* src, void* dst, const CloneMap& m) {
-                c(static_cast<const B*>(static_cast<const T*>(src)), static_cast<B*>(static_cast<T*>(dst)), m);
+                c(static_cast<const B*>(static_cast<const T*>(src)),
+                  static_cast<B*>(static_cast<T*>(dst)), m);
             };
             fields_.push_back(std::move(f));
         }
         for (auto& bm : b.methods()) {
             ErasedMethod m = bm;
-            m.call = [c = bm.call](void* self, const CallArg& a) { c(static_cast<B*>(static_cast<T*>(self)), a); };
+            m.call = [c = bm.call](void* self, const CallArg& a) {
+                c(static_cast<B*>(static_cast<T*>(self)), a);
+            };
             methods_.push_back(std::move(m));
         }
         return *this;
@@ -288,16 +306,20 @@ public:
         return addMethod(name, ArgKind::Int, [fn](T& t, const CallArg& a) { (t.*fn)(argInt(a)); });
     }
     Schema& method(const char* name, void (T::*fn)(float)) {
-        return addMethod(name, ArgKind::Float, [fn](T& t, const CallArg& a) { (t.*fn)(argFloat(a)); });
+        return addMethod(name, ArgKind::Float,
+                         [fn](T& t, const CallArg& a) { (t.*fn)(argFloat(a)); });
     }
     Schema& method(const char* name, void (T::*fn)(bool)) {
-        return addMethod(name, ArgKind::Bool, [fn](T& t, const CallArg& a) { (t.*fn)(argBool(a)); });
+        return addMethod(name, ArgKind::Bool,
+                         [fn](T& t, const CallArg& a) { (t.*fn)(argBool(a)); });
     }
     Schema& method(const char* name, void (T::*fn)(std::string)) {
-        return addMethod(name, ArgKind::Text, [fn](T& t, const CallArg& a) { (t.*fn)(argText(a)); });
+        return addMethod(name, ArgKind::Text,
+                         [fn](T& t, const CallArg& a) { (t.*fn)(argText(a)); });
     }
     Schema& method(const char* name, void (T::*fn)(Object*)) {
-        return addMethod(name, ArgKind::Object, [fn](T& t, const CallArg& a) { (t.*fn)(argObject(a)); });
+        return addMethod(name, ArgKind::Object,
+                         [fn](T& t, const CallArg& a) { (t.*fn)(argObject(a)); });
     }
 
     std::vector<ErasedField>& fields() { return fields_; }
@@ -309,12 +331,14 @@ public:
     static std::string argText(const CallArg& a);
     static Object* argObject(const CallArg& a);
 
-private:
+  private:
     Schema& addMethod(const char* name, ArgKind kind, std::function<void(T&, const CallArg&)> fn) {
         ErasedMethod m;
         m.name = name;
         m.arg = kind;
-        m.call = [fn = std::move(fn)](void* self, const CallArg& a) { fn(*static_cast<T*>(self), a); };
+        m.call = [fn = std::move(fn)](void* self, const CallArg& a) {
+            fn(*static_cast<T*>(self), a);
+        };
         methods_.push_back(std::move(m));
         return *this;
     }
@@ -329,16 +353,32 @@ bool callArgBool(const CallArg& a);
 std::string callArgText(const CallArg& a);
 Object* callArgObject(const CallArg& a);
 // Decodes a JSON object into a record or component via its fields: every key must be a field.
-void decodeFields(const std::vector<ErasedField>& fields, void* self, const Json& j, LoadContext& ctx,
-                  const std::vector<std::string>& allowedExtra = {});
-void copyFields(const std::vector<ErasedField>& fields, const void* src, void* dst, const CloneMap& m);
+void decodeFields(const std::vector<ErasedField>& fields, void* self, const Json& j,
+                  LoadContext& ctx, const std::vector<std::string>& allowedExtra = {});
+void copyFields(const std::vector<ErasedField>& fields, const void* src, void* dst,
+                const CloneMap& m);
 }  // namespace detail
 
-template <class T> int Schema<T>::argInt(const CallArg& a) { return detail::callArgInt(a); }
-template <class T> float Schema<T>::argFloat(const CallArg& a) { return detail::callArgFloat(a); }
-template <class T> bool Schema<T>::argBool(const CallArg& a) { return detail::callArgBool(a); }
-template <class T> std::string Schema<T>::argText(const CallArg& a) { return detail::callArgText(a); }
-template <class T> Object* Schema<T>::argObject(const CallArg& a) { return detail::callArgObject(a); }
+template <class T>
+int Schema<T>::argInt(const CallArg& a) {
+    return detail::callArgInt(a);
+}
+template <class T>
+float Schema<T>::argFloat(const CallArg& a) {
+    return detail::callArgFloat(a);
+}
+template <class T>
+bool Schema<T>::argBool(const CallArg& a) {
+    return detail::callArgBool(a);
+}
+template <class T>
+std::string Schema<T>::argText(const CallArg& a) {
+    return detail::callArgText(a);
+}
+template <class T>
+Object* Schema<T>::argObject(const CallArg& a) {
+    return detail::callArgObject(a);
+}
 
 // The fields of a plain record type, built once.
 template <class R>
@@ -358,7 +398,9 @@ struct FieldCodec<R, std::enable_if_t<HasDescribe<R>::value && !std::is_base_of_
         if (!j.is_object()) return decodeError(ctx, j, "an object of fields");
         detail::decodeFields(recordFields<R>(), &out, j, ctx);
     }
-    static void copy(const R& s, R& d, const CloneMap& m) { detail::copyFields(recordFields<R>(), &s, &d, m); }
+    static void copy(const R& s, R& d, const CloneMap& m) {
+        detail::copyFields(recordFields<R>(), &s, &d, m);
+    }
 };
 
 template <class T>
@@ -412,6 +454,6 @@ struct ComponentRegistrar {
 #define ENGINE_REGISTER_CAT2(a, b) a##b
 #define ENGINE_REGISTER_CAT(a, b) ENGINE_REGISTER_CAT2(a, b)
 // In a .cpp: makes the component type nameable from content.
-#define ENGINE_REGISTER_COMPONENT(T)                                                             \
-    static const ::engine::ComponentRegistrar ENGINE_REGISTER_CAT(kRegistrar_, __LINE__)(        \
-        ::engine::componentType<T>())
+#define ENGINE_REGISTER_COMPONENT(T)                               \
+    static const ::engine::ComponentRegistrar ENGINE_REGISTER_CAT( \
+        kRegistrar_, __LINE__)(::engine::componentType<T>())

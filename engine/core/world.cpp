@@ -53,9 +53,13 @@ World& World::current() {
     return *gCurrent;
 }
 
-bool World::exists() { return gCurrent != nullptr; }
+bool World::exists() {
+    return gCurrent != nullptr;
+}
 
-void World::addStaticReset(std::function<void()> fn) { staticResets().push_back(std::move(fn)); }
+void World::addStaticReset(std::function<void()> fn) {
+    staticResets().push_back(std::move(fn));
+}
 
 void World::guarded(const char* what, const Component* c, const std::function<void()>& fn) {
     try {
@@ -67,7 +71,8 @@ void World::guarded(const char* what, const Component* c, const std::function<vo
     }
 }
 
-// ---- Frame ---------------------------------------------------------------------------------------
+// ---- Frame
+// ---------------------------------------------------------------------------------------
 
 void World::step(double dt) {
     // The very first frame has no elapsed time, so that the first scene starts at time zero.
@@ -154,8 +159,9 @@ int World::addSystem(Phase phase, std::function<void()> fn) {
 }
 
 void World::removeSystem(int id) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](auto& s) { return s.id == id; }),
-                   systems_.end());
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [id](auto& s) { return s.id == id; }),
+        systems_.end());
 }
 
 void World::runStarts() {
@@ -193,8 +199,9 @@ void World::compact() {
                                        return true;
                                    }),
                     routines_.end());
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& v) { return v.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](auto& v) { return v.cancelled; }),
+        invokes_.end());
     // Nothing of the engine points at a destroyed component any more: its object lets it go. (An
     // object destroyed meanwhile is freed whole below.)
     for (auto& owner : componentSweep_)
@@ -205,7 +212,8 @@ void World::compact() {
     graveScenes_.clear();
 }
 
-// ---- Lifecycle -----------------------------------------------------------------------------------
+// ---- Lifecycle
+// -----------------------------------------------------------------------------------
 
 void World::componentAttached(Component* c) {
     if (!c->gameObject()->activeInHierarchy()) return;
@@ -323,11 +331,19 @@ void World::destroyLater(Object* o, double delay) {
     destroyQueue_.push_back({Ref<Object>(o), {}, time_.time_ + std::max(0.0, delay)});
 }
 
-void World::destroyLater(Component* c) { destroyQueue_.push_back({{}, Ref<Component>(c), time_.time_}); }
+void World::destroyLater(Component* c) {
+    destroyQueue_.push_back({{}, Ref<Component>(c), time_.time_});
+}
 
-void World::bury(std::unique_ptr<Object> o) { graveObjects_.push_back(std::move(o)); }
-void World::bury(std::unique_ptr<Component> c) { graveComponents_.push_back(std::move(c)); }
-void World::bury(std::unique_ptr<Scene> s) { graveScenes_.push_back(std::move(s)); }
+void World::bury(std::unique_ptr<Object> o) {
+    graveObjects_.push_back(std::move(o));
+}
+void World::bury(std::unique_ptr<Component> c) {
+    graveComponents_.push_back(std::move(c));
+}
+void World::bury(std::unique_ptr<Scene> s) {
+    graveScenes_.push_back(std::move(s));
+}
 
 void World::setPaused(bool paused) {
     size_t n = components_.size();
@@ -338,7 +354,8 @@ void World::setPaused(bool paused) {
     }
 }
 
-// ---- Finding -------------------------------------------------------------------------------------
+// ---- Finding
+// -------------------------------------------------------------------------------------
 
 namespace {
 Object* findIn(Object& o, std::string_view name) {
@@ -387,7 +404,8 @@ namespace {
 void walk(Object& o, int depth, bool activeOnly, const std::function<void(Object&, int)>& fn) {
     if (o.destroyed() || (activeOnly && !o.activeInHierarchy())) return;
     fn(o, depth);
-    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i], depth + 1, activeOnly, fn);
+    for (size_t i = 0; i < o.children().size(); ++i)
+        walk(*o.children()[i], depth + 1, activeOnly, fn);
 }
 }  // namespace
 
@@ -398,7 +416,8 @@ void World::forEachObject(const std::function<void(Object&, int)>& fn, bool acti
     }
 }
 
-// ---- Routines ------------------------------------------------------------------------------------
+// ---- Routines
+// ------------------------------------------------------------------------------------
 
 RoutineHandle World::startRoutine(Component* owner, Routine r) {
     if (!r) return {};
@@ -492,10 +511,12 @@ void World::runRoutines(WaitKind phase) {
                 due = phase == WaitKind::Scaled && f > s.sinceFrame;
                 break;
             case WaitKind::Scaled:
-                due = phase == WaitKind::Scaled && f > s.sinceFrame && time_.time_ + kEps >= s.until;
+                due =
+                    phase == WaitKind::Scaled && f > s.sinceFrame && time_.time_ + kEps >= s.until;
                 break;
             case WaitKind::Real:
-                due = phase == WaitKind::Scaled && f > s.sinceFrame && time_.unscaledTime_ + kEps >= s.until;
+                due = phase == WaitKind::Scaled && f > s.sinceFrame &&
+                      time_.unscaledTime_ + kEps >= s.until;
                 break;
             case WaitKind::Until:
                 if (phase == WaitKind::Scaled && f > s.sinceFrame) {
@@ -536,7 +557,8 @@ bool World::routineRunning(unsigned long long id) const {
     return false;
 }
 
-// ---- Deferred calls ------------------------------------------------------------------------------
+// ---- Deferred calls
+// ------------------------------------------------------------------------------
 
 void World::invoke(Component* c, std::string_view method, double delay, double rate, bool repeat) {
     const ErasedMethod* m = c->type().findMethod(method);
@@ -564,10 +586,13 @@ void World::runInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (time_.frame_ <= invokes_[i].sinceFrame || time_.time_ + kEps < invokes_[i].due) continue;
+        if (time_.frame_ <= invokes_[i].sinceFrame || time_.time_ + kEps < invokes_[i].due)
+            continue;
         std::string name = invokes_[i].method;
-        if (invokes_[i].repeat && invokes_[i].rate > 0) invokes_[i].due += invokes_[i].rate;
-        else invokes_[i].cancelled = true;
+        if (invokes_[i].repeat && invokes_[i].rate > 0)
+            invokes_[i].due += invokes_[i].rate;
+        else
+            invokes_[i].cancelled = true;
         guarded(name.c_str(), c, [c, &name] { c->type().call(*c, name); });
     }
 }
@@ -583,7 +608,8 @@ bool World::isInvoking(const Component* c, std::string_view method, bool any) co
     return false;
 }
 
-// ---- Component and routine glue ------------------------------------------------------------------
+// ---- Component and routine glue
+// ------------------------------------------------------------------
 
 Component::~Component() = default;
 
@@ -591,30 +617,54 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->isLive() || state_.destroyed) return;
-    if (on) world().enableComponent(this);
-    else world().disableComponent(this);
+    if (on)
+        world().enableComponent(this);
+    else
+        world().disableComponent(this);
 }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !state_.destroyed;
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return world().startRoutine(this, std::move(routine)); }
-void Component::stopRoutine(RoutineHandle handle) { world().stopRoutine(handle); }
-void Component::stopAllRoutines() { world().stopRoutinesOf(this); }
-void Component::invoke(std::string_view m, double delay) { world().invoke(this, m, delay, 0, false); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return world().startRoutine(this, std::move(routine));
+}
+void Component::stopRoutine(RoutineHandle handle) {
+    world().stopRoutine(handle);
+}
+void Component::stopAllRoutines() {
+    world().stopRoutinesOf(this);
+}
+void Component::invoke(std::string_view m, double delay) {
+    world().invoke(this, m, delay, 0, false);
+}
 void Component::invokeRepeating(std::string_view m, double delay, double rate) {
     world().invoke(this, m, delay, rate, true);
 }
-void Component::cancelInvoke(std::string_view m) { world().cancelInvoke(this, m, false); }
-void Component::cancelInvoke() { world().cancelInvoke(this, {}, true); }
-bool Component::isInvoking(std::string_view m) const { return world().isInvoking(this, m, false); }
-bool Component::isInvoking() const { return world().isInvoking(this, {}, true); }
+void Component::cancelInvoke(std::string_view m) {
+    world().cancelInvoke(this, m, false);
+}
+void Component::cancelInvoke() {
+    world().cancelInvoke(this, {}, true);
+}
+bool Component::isInvoking(std::string_view m) const {
+    return world().isInvoking(this, m, false);
+}
+bool Component::isInvoking() const {
+    return world().isInvoking(this, {}, true);
+}
 
-bool RoutineHandle::running() const { return id != 0 && World::exists() && world().routineRunning(id); }
+bool RoutineHandle::running() const {
+    return id != 0 && World::exists() && world().routineRunning(id);
+}
 
-void Routine::await_suspend(Handle parent) { world().pushChild(parent, release()); }
+void Routine::await_suspend(Handle parent) {
+    world().pushChild(parent, release());
+}
 
-void WaitAwaiter::await_suspend(Routine::Handle h) { world().suspendCurrent(h, *this); }
+void WaitAwaiter::await_suspend(Routine::Handle h) {
+    world().suspendCurrent(h, *this);
+}
 
 }  // namespace engine

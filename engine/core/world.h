@@ -35,7 +35,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     double time() const { return time_; }                  // scaled seconds since start
     double unscaledTime() const { return unscaledTime_; }  // real seconds since start
     double deltaTime() const { return delta_; }
@@ -47,7 +47,7 @@ public:
     long long frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixed_; }
 
-private:
+  private:
     friend class World;
     double time_ = 0, unscaledTime_ = 0, delta_ = 0, unscaledDelta_ = 0, fixedDelta_ = 0.02;
     double scale_ = 1, fixedTime_ = 0;
@@ -73,7 +73,7 @@ struct RoutineState {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -94,8 +94,8 @@ public:
     int addSystem(Phase phase, std::function<void()> fn);
     void removeSystem(int id);
 
-    // Named engine services of other modules (the UI event system, the physics world...), owned here
-    // so that they live and die with the world. Keyed by a name the module chooses.
+    // Named engine services of other modules (the UI event system, the physics world...), owned
+    // here so that they live and die with the world. Keyed by a name the module chooses.
     template <class T>
     T& service(const std::string& key) {
         auto it = services_.find(key);
@@ -133,7 +133,8 @@ public:
         }
         return out;
     }
-    void forEachObject(const std::function<void(Object&, int depth)>& fn, bool activeOnly = true) const;
+    void forEachObject(const std::function<void(Object&, int depth)>& fn,
+                       bool activeOnly = true) const;
 
     // The app goes to the background or comes back (onApplicationPause on every live component).
     void setPaused(bool paused);
@@ -143,8 +144,8 @@ public:
 
     // ---- Engine internals (Object, Component, SceneManager) ----
     void componentAttached(Component* c);
-    void wake(Object& root);  // awake/onEnable for a newly live or newly active subtree
-    void sleep(Object& root); // onDisable and routine stop for a subtree going inactive
+    void wake(Object& root);   // awake/onEnable for a newly live or newly active subtree
+    void sleep(Object& root);  // onDisable and routine stop for a subtree going inactive
     void enableComponent(Component* c);
     void disableComponent(Component* c);
     void destroyNow(Object* o);
@@ -169,7 +170,7 @@ public:
     // Runs fn, logging any exception escaping it with `what` as context.
     static void guarded(const char* what, const Component* c, const std::function<void()>& fn);
 
-private:
+  private:
     void runStarts();
     void fixedStep();
     void runRoutines(WaitKind phase);
@@ -221,7 +222,11 @@ private:
 };
 
 // Shorthands for the current world.
-inline World& world() { return World::current(); }
-inline Time& gameTime() { return World::current().time(); }
+inline World& world() {
+    return World::current();
+}
+inline Time& gameTime() {
+    return World::current().time();
+}
 
 }  // namespace engine

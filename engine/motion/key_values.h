@@ -23,7 +23,8 @@ inline bool decodeKeyNumbers(const Json& key, int n, float* v, LoadContext& ctx)
 
 // Reads the text that ends a key, "step" or an easing's name, into `step` / `ease`, and drops it
 // from `count` (the key's number of entries); false (and an error) for an unknown name.
-inline bool decodeKeyEase(const Json& key, size_t& count, bool& step, Ease& ease, LoadContext& ctx) {
+inline bool decodeKeyEase(const Json& key, size_t& count, bool& step, Ease& ease,
+                          LoadContext& ctx) {
     std::string e = key[count - 1].get<std::string>();
     if (e == "step")
         step = true;

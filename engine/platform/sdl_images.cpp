@@ -3,12 +3,12 @@
 // not link against.
 #include "engine/platform/sdl_images.h"
 
-#include "engine/assets/file_context.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+
+#include "engine/assets/file_context.h"
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,8 +29,7 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 // Only a regular file of a picture's size is read (readRegularFile): never a FIFO or a device.
 bool readAll(const std::string& file, std::string& text) {
-    return assets::readRegularFile(file, assets::fileLimit::kPicture, text) ==
-           assets::FileRead::Ok;
+    return assets::readRegularFile(file, assets::fileLimit::kPicture, text) == assets::FileRead::Ok;
 }
 
 SDL_Surface* toRgba(SDL_Surface* s) {

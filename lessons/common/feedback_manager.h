@@ -4,9 +4,9 @@
 // characters: the character comes in at a screen edge (entry animation), plays its main
 // animation with a voice line, leaves (exit animation) and is removed. It also holds the mistake
 // counters that decide when a wrong-answering character comes; the counting rules themselves are
-// run by the lessons' drop targets (the word lesson's outlines, the alphabet/number checker), and the
-// word lesson's rules are offered here as CountWrongMove / CountSequenceMove / CountRightMove so
-// both sides read the same counters in the same way.
+// run by the lessons' drop targets (the word lesson's outlines, the alphabet/number checker), and
+// the word lesson's rules are offered here as CountWrongMove / CountSequenceMove / CountRightMove
+// so both sides read the same counters in the same way.
 //
 // An answer is a chain of stepped routines of this component (entry, main, exit) plus a removal
 // timer; stopping every routine of the component stops all of them at once. A removal timer only

@@ -9,12 +9,13 @@
 
 class LessonBackButton : public engine::Component {
     ENGINE_COMPONENT(LessonBackButton)
-public:
+  public:
     std::string sceneName;  // the lesson scene to leave
 
     void OnClickBack();
 
     static void describe(engine::Schema<LessonBackButton>& s) {
-        s.field("sceneName", &LessonBackButton::sceneName).method("OnClickBack", &LessonBackButton::OnClickBack);
+        s.field("sceneName", &LessonBackButton::sceneName)
+            .method("OnClickBack", &LessonBackButton::OnClickBack);
     }
 };

@@ -25,7 +25,9 @@ void LessonKind::Register(std::initializer_list<Category::CategoryType> categori
     }
 }
 
-void LessonKind::RegisterGame(LessonKind& game) { games().push_back(&game); }
+void LessonKind::RegisterGame(LessonKind& game) {
+    games().push_back(&game);
+}
 
 LessonKind* LessonKind::For(Category::CategoryType type) {
     const int i = static_cast<int>(type);

@@ -37,8 +37,9 @@ class StaticEvent {
     void clear() { listeners_.clear(); }
     // The listeners whose components still live.
     std::size_t size() const {
-        return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                                      [](const Listener& l) { return bool(l.target); }));
+        return static_cast<std::size_t>(
+            std::count_if(listeners_.begin(), listeners_.end(),
+                          [](const Listener& l) { return bool(l.target); }));
     }
 
   private:

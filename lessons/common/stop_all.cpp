@@ -8,10 +8,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "shell/category.h"
 #include "lessons/common/lesson_kind.h"
 #include "services/in_app_review_popup.h"
 #include "shell/aspect_ration_manage.h"
+#include "shell/category.h"
 #include "shell/event_log.h"
 
 ENGINE_REGISTER_COMPONENT(StopAll);
@@ -183,7 +183,9 @@ void StopAll::playSound() {
     if (LessonKind* kind = LessonKind::Current()) kind->PlayClosingSound(*this);
 }
 
-void StopAll::OfferRateAfter(float seconds) { startRoutine(callRateUs(seconds)); }
+void StopAll::OfferRateAfter(float seconds) {
+    startRoutine(callRateUs(seconds));
+}
 
 engine::Routine StopAll::callRateUs(float second) {
     co_await engine::wait(second);

@@ -66,7 +66,7 @@ class StopAll : public engine::Component {
     engine::Ref<engine::StateAnimator> anim;             // the word lesson's final panel
     engine::Ref<engine::Object> t;                       // the navigation group tagged "Open"
     bool _isSlowNow = false;
-    engine::Ref<engine::Object> _spellHolderObj;  // the final panel (tag "SpellPop")
+    engine::Ref<engine::Object> _spellHolderObj;   // the final panel (tag "SpellPop")
     engine::Ref<engine::AudioSource> audioSource;  // the final panel's closing sound
     inline static engine::Ref<StopAll> obj;        // the clip player created last
     float speed = 1;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/env_scope.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/input.h"
+#include "support/env_scope.h"
 
 namespace fs = std::filesystem;
 
@@ -176,9 +175,10 @@ TEST_F(RunnerTest, ExitCodesAndTheirMessages) {
         {"an until that times out", "until event test_ready timeout 0.5\n", 1,
          "fail 1: until event test_ready: still not true after 0.5 s (no event test_ready has been "
          "sent)"},
-        {"an event not sent, then sent", "expect no-event test_ready\nuntil event test_ready\n"
-         "expect no-event test_ready\n", 1,
-         "fail 3: expect no-event test_ready: the event test_ready has been sent"},
+        {"an event not sent, then sent",
+         "expect no-event test_ready\nuntil event test_ready\n"
+         "expect no-event test_ready\n",
+         1, "fail 3: expect no-event test_ready: the event test_ready has been sent"},
         {"the gate closed with the event", "until event test_ready\nexpect input-open\n", 1,
          "fail 2: expect input-open: the input gate is closed"},
         {"a tap off screen", "frames 1\ntap Far\n", 1, "fail 2: tap: Far is off screen"},
@@ -365,7 +365,6 @@ TEST_F(RunnerTest, LinksAndPushMessagesGoToTheSinkAndTheLaunchOnesToTheLaunchOpt
     // The launch options last as long as the run.
     EXPECT_FALSE(app::launchOptions().link);
 }
-
 
 TEST_F(RunnerTest, MainAnswersHelpVersionBadLinesAndNoDisplayWithItsExitCodes) {
     EnvScope env;

@@ -1,9 +1,8 @@
 // Content loading: scene and template files, references, errors, and records by resource path.
 #include <gtest/gtest.h>
-
-#include <cmath>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 

@@ -17,7 +17,7 @@ std::vector<std::string> gCalls;
 // Records every callback it gets, prefixed with its object's name.
 class Recorder : public Component {
     ENGINE_COMPONENT(Recorder)
-public:
+  public:
     void note(const char* what) { gCalls.push_back(object().name() + "." + what); }
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
@@ -33,13 +33,15 @@ public:
 
 class Holder : public Component {
     ENGINE_COMPONENT(Holder)
-public:
+  public:
     Ref<Object> target;
     Ref<Recorder> recorder;
     float speed = 1;
     std::vector<Ref<Object>> list;
     static void describe(Schema<Holder>& s) {
-        s.field("target", &Holder::target).field("recorder", &Holder::recorder).field("speed", &Holder::speed)
+        s.field("target", &Holder::target)
+            .field("recorder", &Holder::recorder)
+            .field("speed", &Holder::speed)
             .field("list", &Holder::list);
     }
 };
@@ -58,7 +60,7 @@ class Counted : public Component {
 // A component whose routines are written inside the test.
 class Runner : public Component {
     ENGINE_COMPONENT(Runner)
-public:
+  public:
 };
 
 struct CoreTest : ::testing::Test {
@@ -93,12 +95,14 @@ TEST_F(CoreTest, CallbacksOfAFrameComeInTheFixedOrder) {
     a->addComponent<Recorder>();
     EXPECT_EQ(take(), (std::vector<std::string>{"A.awake", "A.onEnable"}));
     frame(0.02);  // one physics step: start comes before it
-    EXPECT_EQ(take(), (std::vector<std::string>{"A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"}));
     Object::destroy(a);
     EXPECT_TRUE(take().empty()) << "destroy waits for the end of the frame";
     EXPECT_NE(Ref<Object>(a).get(), nullptr);
     frame(0.001);
-    EXPECT_EQ(take(), (std::vector<std::string>{"A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"}));
 }
 
 TEST_F(CoreTest, InactiveObjectsSleepUntilActivated) {
@@ -110,7 +114,8 @@ TEST_F(CoreTest, InactiveObjectsSleepUntilActivated) {
     EXPECT_TRUE(take().empty());
     a->setActive(true);
     frame(0.001);
-    EXPECT_EQ(take(), (std::vector<std::string>{"A.awake", "A.onEnable", "A.start", "A.update", "A.lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"A.awake", "A.onEnable", "A.start", "A.update",
+                                                "A.lateUpdate"}));
     a->setActive(false);
     EXPECT_EQ(take(), (std::vector<std::string>{"A.onDisable"}));
 }
@@ -170,7 +175,8 @@ TEST_F(CoreTest, ConditionsAndSubRoutines) {
         steps.push_back("after-inner");
     };
     r->startRoutine(outer());
-    EXPECT_EQ(steps, (std::vector<std::string>{"begin"})) << "a routine runs at once to its first wait";
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin"}))
+        << "a routine runs at once to its first wait";
     frames(3);
     EXPECT_EQ(steps.size(), 1u);
     flag = true;
@@ -189,7 +195,8 @@ TEST_F(CoreTest, RoutinesStopOnDeactivateDestroyAndByHandle) {
     std::vector<Case> cases = {
         {"deactivate", [](Object* o, Runner*, RoutineHandle) { o->setActive(false); }},
         {"destroy", [](Object* o, Runner*, RoutineHandle) { Object::destroyImmediate(o); }},
-        {"parent deactivated", [](Object* o, Runner*, RoutineHandle) { o->parent()->setActive(false); }},
+        {"parent deactivated",
+         [](Object* o, Runner*, RoutineHandle) { o->parent()->setActive(false); }},
         {"handle", [](Object*, Runner* r, RoutineHandle h) { r->stopRoutine(h); }},
         {"all", [](Object*, Runner* r, RoutineHandle) { r->stopAllRoutines(); }},
     };
@@ -374,8 +381,12 @@ TEST_F(CoreTest, CloningCopiesFieldsAndRemapsReferencesInsideTheTemplate) {
 }
 
 TEST_F(CoreTest, AdditiveAndSingleLoads) {
-    scenes["Home"] = [](Scene& s) { Object::adopt(std::make_unique<Object>("HomeRoot"), nullptr, &s); };
-    scenes["Lesson"] = [](Scene& s) { Object::adopt(std::make_unique<Object>("LessonRoot"), nullptr, &s); };
+    scenes["Home"] = [](Scene& s) {
+        Object::adopt(std::make_unique<Object>("HomeRoot"), nullptr, &s);
+    };
+    scenes["Lesson"] = [](Scene& s) {
+        Object::adopt(std::make_unique<Object>("LessonRoot"), nullptr, &s);
+    };
     std::vector<std::string> traced;
     auto old = setTraceSink([&](std::string_view l) { traced.emplace_back(l); });
     world.scenes().loadSceneAsync("Home", LoadMode::Single);
@@ -387,20 +398,24 @@ TEST_F(CoreTest, AdditiveAndSingleLoads) {
     frame();
     EXPECT_TRUE(completed);
     EXPECT_EQ(world.scenes().sceneCount(), 2);
-    EXPECT_EQ(world.scenes().activeScene()->name(), "Home") << "additive does not take the active scene";
+    EXPECT_EQ(world.scenes().activeScene()->name(), "Home")
+        << "additive does not take the active scene";
     world.scenes().loadSceneAsync("Lesson", LoadMode::Single);
     frame();
     EXPECT_EQ(world.scenes().sceneCount(), 1);
     EXPECT_EQ(world.scenes().activeScene()->name(), "Lesson");
     EXPECT_EQ(world.find("HomeRoot"), nullptr);
     setTraceSink(old);
-    EXPECT_EQ(traced, (std::vector<std::string>{"scene load Home single", "scene active Home",
-                                                "scene load Lesson additive", "scene load Lesson single",
-                                                "scene active Lesson"}));
+    EXPECT_EQ(traced,
+              (std::vector<std::string>{"scene load Home single", "scene active Home",
+                                        "scene load Lesson additive", "scene load Lesson single",
+                                        "scene active Lesson"}));
 }
 
 TEST_F(CoreTest, HeldActivationWaitsAtNinetyPercent) {
-    scenes["Big"] = [](Scene& s) { Object::adopt(std::make_unique<Object>("BigRoot"), nullptr, &s); };
+    scenes["Big"] = [](Scene& s) {
+        Object::adopt(std::make_unique<Object>("BigRoot"), nullptr, &s);
+    };
     stage();
     auto op = world.scenes().loadSceneAsync("Big", LoadMode::Additive);
     op->allowSceneActivation = false;

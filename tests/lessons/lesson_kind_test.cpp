@@ -1,7 +1,7 @@
 // Every category train's lesson has a kind the shared lesson components can ask.
-#include <gtest/gtest.h>
-
 #include "lessons/common/lesson_kind.h"
+
+#include <gtest/gtest.h>
 
 TEST(LessonKindTest, EveryLessonCategoryHasItsKindAndNoneHasNone) {
     using T = Category::CategoryType;

@@ -33,7 +33,6 @@ struct IgnoreSystemLeaks {};
 
 namespace {
 
-
 TEST(SdlWindowTest, WithoutADisplayOpenSaysSoInOneLineAndSuggestsHeadless) {
     struct Case {
         const char* what;

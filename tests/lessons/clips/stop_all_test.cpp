@@ -18,9 +18,9 @@
 #include "engine/ui/canvas.h"
 #include "games/controller.h"
 #include "games/select_timeline.h"
-#include "shell/category.h"
 #include "lessons/words/animate.h"
 #include "services/in_app_review_popup.h"
+#include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/shell_fixture.h"
 
@@ -172,7 +172,8 @@ TEST_F(ClipTest, CanvasesGoThroughTheMainCameraExceptBanvasAndAllLoseTheirRaycas
     EXPECT_TRUE(outsideRaycaster->enabled()) << "only the clip's own hierarchy is changed";
     bool loggedBare = false;
     for (auto& l : engine::logHistory())
-        loggedBare |= l.find("Bare") != std::string::npos && l.find("raycaster") != std::string::npos;
+        loggedBare |=
+            l.find("Bare") != std::string::npos && l.find("raycaster") != std::string::npos;
     EXPECT_TRUE(loggedBare);
 }
 
@@ -327,11 +328,11 @@ TEST_P(ClipFlows, EndOfTheClipStopsOrKeepsTheTimelineAndOffersTheRatePopUpOnTime
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, ClipFlows,
-    ::testing::Values(
-        FlowCase{"capital letters: timeline runs on, offer after 3 s",
-                 Category::CategoryType::CapitalABCD, false, false, 3},
-        FlowCase{"small letters: the same", Category::CategoryType::smallabcd, false, false, 3},
-        FlowCase{"spinner: explanation plays at the end, offer after its length",
-                 Category::CategoryType::none, true, true, 4}));
+    ::testing::Values(FlowCase{"capital letters: timeline runs on, offer after 3 s",
+                               Category::CategoryType::CapitalABCD, false, false, 3},
+                      FlowCase{"small letters: the same", Category::CategoryType::smallabcd, false,
+                               false, 3},
+                      FlowCase{"spinner: explanation plays at the end, offer after its length",
+                               Category::CategoryType::none, true, true, 4}));
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "engine/platform/sdl_images.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui.h"
-#include "shell/category.h"
 #include "lessons/common/feedback_manager.h"
+#include "shell/category.h"
 #include "shell/shell_fixture.h"
 #include "support/real_content.h"
 

@@ -20,10 +20,10 @@
 #include "engine/core/paths.h"
 #include "engine/motion/rig.h"
 #include "engine/ui/canvas.h"
-#include "shell/category.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/spell_chacker.h"
+#include "shell/category.h"
 #include "shell/shell_fixture.h"
 
 namespace feedbacktest {

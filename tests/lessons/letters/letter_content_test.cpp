@@ -15,8 +15,8 @@
 #include "engine/motion/clip_animation.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/render/screenshot.h"
-#include "shell/atoz_data.h"
 #include "letters_fixture.h"
+#include "shell/atoz_data.h"
 #include "support/real_content.h"
 
 using namespace letterstest;
