@@ -59,7 +59,7 @@ void SelectTimeline::GenerateTemplate() {
     clipGO = clip;
     if (!clip->getComponent<StopAll>())
         engine::logLine("SelectTimeline: the clip of \"" + templateStr +
-                        "\" is a placeholder without a clip player; its closing explanation "
+                        "\" has no clip player; its closing explanation "
                         "stays silent");
     if (engine::AudioSource* explain = explanationClipAS.get())
         explain->clip = record->spellD.FinalEplenetion;

@@ -6,9 +6,9 @@
 // record from Controller::spellDataHolder. The clip is cloned 0.5 s after the scene starts under
 // `timelineParent`, a root of its own: the clip player takes the raycasters of every canvas in the
 // clip's hierarchy, so the back button sits on another canvas. The clip's closing explanation is
-// put on `explanationClipAS`, which the clip player plays when the clip ends. The letter and
-// number clips that are still placeholders carry no clip player: they are shown, the log says so,
-// and the closing explanation stays silent.
+// put on `explanationClipAS`, which the clip player plays when the clip ends. A clip without a
+// clip player (a content fault) is still shown, the log says so, and the closing explanation
+// stays silent.
 // `instance` reads absent once "TimelineScene" is unloaded.
 // Meets: Controller, Spinner (the handle's collider), Needle (the pick), TransitionEffect,
 // SoundManager, StopAll (plays explanationClipAS at the clip's end).
