@@ -18,6 +18,7 @@
 #include "engine/motion/timeline_player.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_text.h"
 #include "shell/game_controller.h"
@@ -186,7 +187,11 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     services.calendar = options.today ? std::make_unique<engine::Calendar>(*options.today)
                                       : std::make_unique<engine::Calendar>();
     services.random = std::make_unique<engine::Random>(options.seed);
-    services.device = std::make_unique<engine::HeadlessDevice>(device);
+    // A window's app can open the browser; a headless run only traces what it would open.
+    if (options.headless)
+        services.device = std::make_unique<engine::HeadlessDevice>(device);
+    else
+        services.device = std::make_unique<engine::SdlDevice>(device);
     services.dataFolder = host->dataDir_;
     engine::installPlatform(std::move(services));
 

@@ -1,0 +1,23 @@
+// The desktop's device: the headless device's answers (screen, dpi, platform, network, the trace
+// of every address and share), and on top the things a desktop can really do: an address the
+// parent gate lets through opens in the user's browser, and the screen-sleep choice goes to the
+// display.
+// Meets: the parent gate and the settings panel (addresses), GameController (screen sleep).
+#pragma once
+
+#include "engine/platform/headless_device.h"
+
+namespace engine {
+
+class SdlDevice : public HeadlessDevice {
+  public:
+    using HeadlessDevice::HeadlessDevice;
+
+    // Traced as headless, then opened by the system's handler. Only web addresses (http, https)
+    // are handed on: the addresses are ours (content/settings.json), and nothing else should
+    // start a program on the user's desktop.
+    void openURL(std::string_view address) override;
+    void setScreenSleep(bool allowed) override;
+};
+
+}  // namespace engine
