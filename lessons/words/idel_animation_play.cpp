@@ -87,8 +87,9 @@ void IdelAnimationPlay::ResetValue() {
     allCharsAnimArr.clear();
     allcharlist.clear();
     currentpic = nullptr;
-    // The old item's letters are about to go; their idle stops go with them.
-    cancelInvoke("StopAnim");
+    // The old item's letters are about to go; their idle stops go with them, and so does a start
+    // of the idle timer still due from the previous item (ResetStrat schedules the new one).
+    cancelInvoke();
     playing_.clear();
 }
 

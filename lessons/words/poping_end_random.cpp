@@ -25,7 +25,9 @@ void collect(engine::Object* root, std::vector<engine::Ref<engine::Object>>& out
     for (auto& ch : root->children()) collect(ch.get(), out);
 }
 
-float parentRotation(const engine::Object& o) { return o.parent() ? o.parent()->rotation() : 0.0f; }
+float parentRotation(const engine::Object& o) {
+    return o.parent() ? o.parent()->rotation() : 0.0f;
+}
 
 void setWorldZ(engine::Object& o, float z) {
     engine::Vec3 e = o.localEuler();
@@ -41,7 +43,9 @@ float deltaAngle(float from, float to) {
 }
 }  // namespace
 
-void PopingEndRandom::awake() { instance = this; }
+void PopingEndRandom::awake() {
+    instance = this;
+}
 
 void PopingEndRandom::FeelData() {
     // 1.
@@ -125,7 +129,9 @@ void PopingEndRandom::Poping() {
     }
 }
 
-void PopingEndRandom::WavingEffect() { startRoutine(WaveAfter()); }
+void PopingEndRandom::WavingEffect() {
+    startRoutine(WaveAfter());
+}
 
 engine::Routine PopingEndRandom::WaveAfter() {
     co_await engine::wait(0.2);
@@ -189,6 +195,14 @@ void PopingEndRandom::update() {
 }
 
 void PopingEndRandom::ValueReset() {
+    // Nothing of the previous item's show may run on: a tick, a wave or a car run still due would
+    // act on the new letters before their own pop-in (the car would free them with no outline slot
+    // to remember, and a second LateCal would forget the outlines of the first).
+    cancelInvoke();
+    stopAllRoutines();
+    isWave = false;
+    _evaluateTime = 0;
+    _poping = 0;
     if (engine::StateAnimator* sweep = destroyObjAnimator.get()) sweep->object().setActive(false);
     if (engine::StateAnimator* car = carRunAnimator.get()) car->object().setActive(false);
     allrandomposesArr.clear();
