@@ -110,12 +110,32 @@ void PopingEndRandom::FeelData() {
         }
         list.erase(list.begin() + pick);
     }
+    KeepTargetsInPlayArea();
     if (allcharController.size() > total)
         engine::logLine("PopingEndRandom: " + std::to_string(allcharController.size()) +
                         " letters but only " + std::to_string(total) + " scatter slots");
 
     // 8.
     invokeRepeating("Poping", 0.01, 0.05);
+}
+
+void PopingEndRandom::KeepTargetsInPlayArea() {
+    engine::Object* leftUp = engine::world().find("LeftUp");
+    engine::Object* rightDown = engine::world().find("RightDown");
+    if (!leftUp || !rightDown) return;  // MyDrage reports the missing corners
+    engine::Vec3 lu = leftUp->position(), rd = rightDown->position();
+    for (size_t i = 0; i < rvrandomposesArr.size() && i < allcharController.size(); ++i) {
+        CharController* c = allcharController[i].get();
+        if (!c) continue;
+        // The letter as drawn, with room for the slot's tilt and the spin it lands with.
+        engine::Vec2 size = c->object().rectSize(), scale = c->object().lossyScale();
+        float half =
+            0.5f * kTiltRoom * std::max(size.x * std::fabs(scale.x), size.y * std::fabs(scale.y));
+        engine::Vec3& t = rvrandomposesArr[i];
+        float minX = lu.x + half, maxX = rd.x - half, minY = rd.y + half, maxY = lu.y - half;
+        t.x = minX <= maxX ? std::clamp(t.x, minX, maxX) : (lu.x + rd.x) / 2;
+        t.y = minY <= maxY ? std::clamp(t.y, minY, maxY) : (lu.y + rd.y) / 2;
+    }
 }
 
 void PopingEndRandom::Poping() {

@@ -7,7 +7,10 @@
 // touches leave its outline (CharController::Dispose), and from then on every free letter flies,
 // spinning, to the scatter slot it was given in FeelData: lower and upper slots alternately,
 // letter 0 a lower one, each slot used once. The slots are content: the lower ones as many as the
-// upper ones or one more, together at least as many as the longest word.
+// upper ones or one more, together at least as many as the longest word. On a screen shape where a
+// slot would put its letter (as drawn, with room for its tilt) outside the play area between the
+// scene objects "LeftUp" and "RightDown", which keeps clear of the lesson's controls, the letter
+// flies to the nearest place inside it instead.
 //
 // The child's first drag (MyDrage::isfirstdrage) ends the show: the component switches itself
 // off, so letters still flying stop where they are; a letter the car reaches later still leaves
@@ -100,4 +103,7 @@ class PopingEndRandom : public engine::Component {
 
   private:
     engine::Routine WaveAfter();
+    // Every letter's flight target inside the play area.
+    void KeepTargetsInPlayArea();
+    static constexpr float kTiltRoom = 1.2f;
 };
