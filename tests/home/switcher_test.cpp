@@ -47,9 +47,12 @@ TEST_F(SwitcherTest, TheFirstTapOfARunShowsItsTrainAtOnce) {
     while (!gate->isCanInput() && now() < t0 + 3) frame();
     EXPECT_NEAR(now() - t0, kD, 1.5 / 60) << "input opens when the train has arrived";
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, kArrive);
-    EXPECT_NE(trains[3]->gameObject()->getComponent<engine::EndlessScroll>(), nullptr);
-    EXPECT_FALSE(content->getComponent<engine::RowLayout>()->enabled())
-        << "the endless scroll took the row over";
+    auto* endless = trains[3]->gameObject()->getComponent<engine::EndlessScroll>();
+    ASSERT_NE(endless, nullptr);
+    // An engine and five wagons, 1400 units: the screen shows the row whole, so it cannot run
+    // endlessly; it stays laid out (a long row is taken over: see the endless scroll's tests).
+    EXPECT_FALSE(endless->endless());
+    EXPECT_TRUE(content->getComponent<engine::RowLayout>()->enabled());
 }
 
 TEST_F(SwitcherTest, TappingTheTrainOnScreenOrTappingDuringASwitchDoesNothing) {

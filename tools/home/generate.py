@@ -509,8 +509,11 @@ def train_tuning(sound_name):
 
 
 def scroll_view(enabled):
+    # Elastic: a train the screen shows whole cannot run endlessly (its cars would have to jump in
+    # sight), so it keeps this and springs back when dragged; a longer one runs endlessly, and the
+    # endless scroll frees it from the edges.
     c = {"type": "ScrollRect", "content": "./Content", "horizontal": True, "vertical": False,
-         "movementType": 0, "inertia": True, "decelerationRate": 0.2}
+         "movementType": 1, "inertia": True, "decelerationRate": 0.2}
     if not enabled:
         c["enabled"] = False
     return c
