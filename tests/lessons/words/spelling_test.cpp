@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/physics/physics_world.h"
+#include "lessons/words/char_animation.h"
+#include "lessons/words/idel_animation_play.h"
 #include "lessons/words/word_fixture.h"
 
 using namespace wordtest;
@@ -232,6 +234,33 @@ TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) 
     drop(ls[2], outline(2));
     steps(4);
     EXPECT_TRUE(SpellChacker::alldone);
+}
+
+// Letters placed before the idle timer has started (it starts a few seconds into the lesson) are
+// not among those it may bring alive: only the unplaced one comes alive by itself.
+TEST_F(SpellingTest, ALetterPlacedBeforeTheIdleTimerStartsNeverComesAliveByItself) {
+    ready("cat");
+    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking) << "placed too late for the case";
+    drop(ls[0], outline(0));
+    steps(4);
+    drop(ls[1], outline(1));
+    steps(4);
+    ASSERT_TRUE(placed(ls[0]) && placed(ls[1]));
+    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking);
+    auto* c = ls[0]->object().getComponent<CharAnimation>();
+    auto* a = ls[1]->object().getComponent<CharAnimation>();
+    auto* t = ls[2]->object().getComponent<CharAnimation>();
+    int tAlive = 0;
+    bool wasT = false;
+    for (double end = now() + 60; now() < end;) {
+        frame();
+        EXPECT_FALSE(c->_isPlaying) << "C came alive at " << now();
+        EXPECT_FALSE(a->_isPlaying) << "A came alive at " << now();
+        if (t->_isPlaying && !wasT) ++tAlive;
+        wasT = t->_isPlaying;
+        if (c->_isPlaying || a->_isPlaying) break;
+    }
+    EXPECT_GE(tAlive, 3) << "the idle timer brings the unplaced letter alive";
 }
 
 TEST_F(SpellingTest, TheFirstDragStopsEveryFlight) {
