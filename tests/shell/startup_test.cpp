@@ -129,13 +129,16 @@ TEST_F(StartupTest, ASkipEndsTheSplashEarlyButNotBeforeItsMinimumTime) {
     }
 }
 
-TEST_F(StartupTest, TrainSoundsStartOneRealSecondAfterTheSplashIsDone) {
+// The trains' sounds stay off while the splash is up. They are switched on a real second after the
+// splash is done, or earlier by the category-button train, which drives in half a (scaled) second
+// after it and is heard from the start of its drive: so they start with that drive.
+TEST_F(StartupTest, TrainSoundsStartWithTheCategoryButtonTrainsDriveIn) {
     struct Case {
         double skipAt;  // < 0: no skip
         double timeScale;
         double soundsAt;
     };
-    for (Case c : {Case{5.0, 1, 6.0}, Case{5.0, 4, 6.0}, Case{-1, 1, 15.0}}) {
+    for (Case c : {Case{5.0, 1, 5.5}, Case{5.0, 4, 5.125}, Case{-1, 1, 14.5}}) {
         launch();
         runUntil(3.0);
         engine::Scene* home = host->world().scenes().getSceneByName("Train_English");
