@@ -251,8 +251,13 @@ def win_particles():
 def scene():
     w, h = LETTER
     canvas_children = [
-        {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
-         "components": [image("ui/sky"), {"type": "backroundChanger"}]},
+        # The picture covers the screen at its own shape: on a narrower screen its sides are cut,
+        # more on the left (the sun is on the right), on a wider one its bottom (grass).
+        {"name": "Background",
+         "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.75, 1), size=(0, 0)),
+         "components": [image("ui/sky"), {"type": "backroundChanger"},
+                        {"type": "AspectRatioFitter", "aspectMode": 4,
+                         "aspectRatio": round(1920 / 1080, 4)}]},
         {"name": "AllAbove", "tag": "AllAbove",
          "note": "The lesson's play layer, hidden while the explanation clip plays.",
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),

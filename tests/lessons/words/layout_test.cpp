@@ -71,6 +71,25 @@ TEST_P(LayoutTest, LettersLandAndAreDroppedClearOfTheControlsAndOnTheScreen) {
     }
 }
 
+// The background picture covers the screen at its own shape, never stretched: cut at the sides
+// on a narrower screen, at the bottom on a wider one, and the sun stays in sight.
+TEST_P(LayoutTest, TheBackgroundCoversTheScreenUndistorted) {
+    open(CT::words, "CAT");
+    frame();
+    const Box screen{0, 0, float(GetParam().first), float(GetParam().second)};
+    Object* bg = engine::world().find("Background");
+    ASSERT_NE(bg, nullptr);
+    engine::Rect r = engine::ui::screenRect(*bg);
+    Box b{r.x, r.y, r.x + r.w, r.y + r.h};
+    EXPECT_NEAR((b.right - b.left) / (b.top - b.bottom), 1920.0f / 1080.0f, 0.01f);
+    EXPECT_TRUE(screen.inside(b)) << "the screen is covered";
+    // The sun of the picture (centre 1660, 190 from the top of 1920 x 1080, radius 88).
+    float k = (b.right - b.left) / 1920;
+    Vec3 sun{b.left + 1660 * k, b.top - 190 * k, 0};
+    EXPECT_TRUE(
+        (Box{sun.x - 88 * k, sun.y - 88 * k, sun.x + 88 * k, sun.y + 88 * k}).inside(screen));
+}
+
 // 16:9, 4:3 (a tablet), 20:9 and 21:9 (long phones), a small 4:3 window.
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, LayoutTest,
                          testing::Values(std::pair{1920, 1080}, std::pair{2732, 2048},
