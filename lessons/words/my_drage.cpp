@@ -105,8 +105,10 @@ void MyDrage::onBeginDrag(engine::PointerEvent& e) {
     }
     // 2.-4.
     setWorldEuler({});
+    // The offset from where the finger took the letter: a quick finger is already well on its way
+    // when the drag begins, and the letter must still end where the finger ends.
     engine::Vec3 p = object().position();
-    _dif = {p.x - e.position.x, p.y - e.position.y, p.z};
+    _dif = {p.x - e.pressPosition.x, p.y - e.pressPosition.y, p.z};
     isDrag = true;
     isMY_FirstDrag = true;
     // 5. One wrong and one wrong-sequence move may be counted in this drag.

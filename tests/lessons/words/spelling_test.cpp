@@ -134,7 +134,7 @@ TEST_F(SpellingTest, ALetterIsJudgedWhereItWasLetGoNotWhereItGlides) {
         steps(1);
         MyDrage* d = drag(l);
         engine::PointerEvent e;
-        e.position = l->object().position().xy();
+        e.position = e.pressPosition = l->object().position().xy();
         d->onPointerDown(e);
         d->onBeginDrag(e);
         e.position = at.xy();
@@ -154,6 +154,30 @@ TEST_F(SpellingTest, ALetterIsJudgedWhereItWasLetGoNotWhereItGlides) {
         world->scenes().unloadSceneAsync("PlayScreen");
         run(0.5);
     }
+}
+
+// A quick finger is far from where it took the letter by the time the drag begins (the first
+// movement is already long); the letter still ends where the finger ends, and snaps in.
+TEST_F(SpellingTest, AQuickDragKeepsTheLetterWhereTheFingerTookIt) {
+    ready("cat");
+    dragTo(ls[2], {960, 900, 0});  // the first drag ends the flights
+    steps(3);
+    CharController* c = ls[0];
+    Vec3 from = c->object().position(), to = outline(0)->object().position();
+    MyDrage* d = drag(c);
+    engine::PointerEvent e;
+    e.position = e.pressPosition = from.xy();
+    d->onPointerDown(e);
+    e.position = (from + (to - from) * 0.3f).xy();  // the drag begins on the first, long move
+    d->onBeginDrag(e);
+    d->onDrag(e);
+    e.position = to.xy();
+    d->onDrag(e);
+    d->onEndDrag(e);
+    EXPECT_NEAR(d->newPos.x, to.x, 0.5f);
+    EXPECT_NEAR(d->newPos.y, to.y, 0.5f);
+    EXPECT_TRUE(placed(c));
+    EXPECT_EQ(fm->wrongCount, 0);
 }
 
 TEST_F(SpellingTest, AWrongLetterIsCountedOncePerDragThoughPushedEveryStep) {
