@@ -513,12 +513,14 @@ def train_tuning(sound_name):
     }
 
 
-def scroll_view(enabled):
-    # Elastic: a train the screen shows whole cannot run endlessly (its cars would have to jump in
-    # sight), so it keeps this and springs back when dragged; a longer one runs endlessly, and the
-    # endless scroll frees it from the edges.
+def scroll_view(enabled, elastic=False):
+    # A category train parks off screen with its scroll view on, so it must not be drawn back into
+    # view by the edges: unrestricted (its endless scroll runs it once it has arrived). The
+    # category-button train, which the screen shows whole and which therefore cannot run
+    # endlessly (its cars would have to jump in sight), is elastic: dragged, it springs back. Its
+    # scroll view is off until it has driven in.
     c = {"type": "ScrollRect", "content": "./Content", "horizontal": True, "vertical": False,
-         "movementType": 1, "inertia": True, "decelerationRate": 0.2}
+         "movementType": 1 if elastic else 0, "inertia": True, "decelerationRate": 0.2}
     if not enabled:
         c["enabled"] = False
     return c
@@ -572,7 +574,7 @@ def button_train():
     return obj("CategoryTrain",
                rect(anchor_min=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0),
                     pos=(0, LOWER_RAIL - 4), size=(0, 240)),
-               [scroll, scroll_view(enabled=False)],
+               [scroll, scroll_view(enabled=False, elastic=True)],
                [obj("Content", rect(anchors=(0.5, 0), pivot=(0.5, 0),
                                     pos=(BUTTON_TRAIN_START_X, 0), size=(100, 160)),
                     row_components(BUTTON_GAP),
