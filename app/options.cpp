@@ -17,6 +17,7 @@ namespace {
 
 // The largest screen side we draw: a screenshot of it is already a quarter of a gigabyte.
 constexpr int kMaxScreenSide = 8192;
+constexpr float kMaxDpi = 10000;
 
 template <class Int>
 bool parseInteger(const std::string& text, Int& out) {
@@ -85,9 +86,12 @@ struct Parser {
             o.screenGiven = true;
         } else if (name == "--dpi") {
             float dpi = 0;
-            if (!parseNumber(value, dpi) || dpi <= 0 || dpi > 10000)
+            if (!parseNumber(value, dpi) || dpi <= 0)
                 return error("--dpi needs a positive number of dots per inch, not \"" + value +
                              "\"");
+            if (dpi > kMaxDpi)
+                return error("--dpi " + value + " is too large (at most " +
+                             std::to_string(static_cast<int>(kMaxDpi)) + " dots per inch)");
             o.dpi = dpi;
         } else if (name == "--platform") {
             if (!engine::isKnownPlatformName(value))

@@ -5,11 +5,11 @@
 #include "engine/motion/tween.h"
 #include "engine/ui/endless_scroll.h"
 #include "engine/ui/layout.h"
-#include "shell/category.h"
 #include "home/character_animation.h"
 #include "home/frame_rate.h"
 #include "home/home_calls.h"
 #include "home/train_scroll.h"
+#include "shell/category.h"
 #include "shell/level_screen_event.h"
 
 ENGINE_REGISTER_COMPONENT(LevelManager);
@@ -18,6 +18,15 @@ using engine::Object;
 
 namespace {
 constexpr const char* kEngineName = "Engine";
+
+// A train that drives on or off the screen takes no drags: a flick would fight the drive and,
+// with the scroll view's glide, carry the train past its place once the drive is over.
+void holdScroll(TrainScroll* train, bool held) {
+    engine::ScrollRect* scroll = train ? train->_trainScrollRect.get() : nullptr;
+    if (!scroll) return;
+    scroll->stopMovement();
+    scroll->setEnabled(!held);
+}
 }  // namespace
 
 void LevelManager::awake() {
@@ -164,6 +173,7 @@ void LevelManager::OnClickCategory(int k) {
                 endless->setEnabled(false);
                 Object::destroy(endless);
             }
+        holdScroll(trainOf(_previousScroll), true);
         if (leaving && leaving->childCount() > 0) {
             Object* last = cutForDeparture(leaving);
             const float to = leaving->position().x - last->position().x - referenceX();
@@ -197,6 +207,7 @@ void LevelManager::SetTrainEffectComeOnScreen(Object* obj, int k) {
     engine::Vec2 a = obj->anchoredPosition();
     const engine::Vec3 start(a.x, a.y, 0);
     engine::Ref<Object> target(obj);
+    holdScroll(trainOf(k), true);
     engine::tween::value(this, 0, 1, _timeToComeOnScreenProperPosition,
                          [this, target, start](float v) {
                              if (target) ChangeXcal(v, target.get(), start);
@@ -208,6 +219,7 @@ void LevelManager::SetTrainEffectComeOnScreen(Object* obj, int k) {
                                 ? categoryscrollsArr[static_cast<size_t>(k)].get()
                                 : nullptr;
             if (!train) return;
+            holdScroll(trainOf(k), false);
             if (auto* endless = train->getComponent<engine::EndlessScroll>())
                 endless->setEnabled(true);
             else

@@ -11,13 +11,13 @@
 #include "engine/ui/endless_scroll.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "shell/category.h"
 #include "home/home_calls.h"
 #include "home/level_manager.h"
 #include "home/scriptable_categories.h"
-#include "shell/resource_paths.h"
+#include "shell/category.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
+#include "shell/resource_paths.h"
 
 ENGINE_REGISTER_COMPONENT(TrainScroll);
 
@@ -250,7 +250,18 @@ engine::Routine TrainScroll::SetTrainReadyToCame() {
 
 void TrainScroll::AfterSomeTimesTrainStart() {
     cancelInvoke("AfterSomeTimesTrainStart");
-    if (engine::AudioSource* sound = trainAudioSource.get()) sound->play();
+    if (engine::AudioSource* sound = trainAudioSource.get()) {
+        // The trains' sound players are switched on a moment after the splash is done, later than
+        // this train starts to drive in; its running sound belongs to the drive from its start.
+        // (Switched on, a sound that plays on awake has just started: it is not started twice.)
+        bool switched = false;
+        for (Object* o = sound->gameObject(); o; o = o->parent())
+            if (!o->activeSelf()) {
+                o->setActive(true);
+                switched = true;
+            }
+        if (!switched || !sound->isPlaying()) sound->play();
+    }
     engine::tween::value(this, 0, 1, _timeForOutTrain, [this](float v) { ChangeXCal(v); })
         .ease(engine::Ease::Linear)
         .onComplete([this] {

@@ -138,7 +138,9 @@ class TrainScroll : public WagonTrain {
     void ChangeXCal(float x);
     // Brings wagon button i into view (a notification opens it).
     void SetScrolBarAt(int i);
-    // The category-button train's arrival: waits for the splash, then AfterSomeTimesTrainStart.
+    // The category-button train's arrival: waits for the splash, then AfterSomeTimesTrainStart,
+    // which plays the running sound (switching its players on if the start-up has not yet) and
+    // drives the train in.
     engine::Routine SetTrainReadyToCame();
     void AfterSomeTimesTrainStart();
     // Plays the sound source on the given engine object.

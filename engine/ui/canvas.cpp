@@ -170,11 +170,11 @@ void Canvas::fitToScreen() {
     if (!isRootCanvas()) return;
     Object& o = object();
     float sf = scaleFactor();
-    Vec2 screen{float(Screen::width()), float(Screen::height())};
+    Rect area = ui::canvasArea();
     RectData& r = o.rect();
     r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = screen / sf;
-    Vec3 pos{screen.x / 2, screen.y / 2, 0};
+    r.sizeDelta = Vec2{area.w, area.h} / sf;
+    Vec3 pos{area.x + area.w / 2, area.y + area.h / 2, 0};
     float worldScale = sf;
     if (Camera* cam = renderCamera()) {
         Vec3 c = cam->object().position();
@@ -209,8 +209,8 @@ float CanvasScaler::scaleFor(Vec2 screen, Vec2 reference, float match) {
 
 float CanvasScaler::scaleFactor() const {
     if (uiScaleMode == ConstantPixelSize) return constantScaleFactor;
-    return scaleFor({float(Screen::width()), float(Screen::height())}, referenceResolution,
-                    matchWidthOrHeight);
+    Rect area = ui::canvasArea();
+    return scaleFor({area.w, area.h}, referenceResolution, matchWidthOrHeight);
 }
 
 ENGINE_REGISTER_COMPONENT(Canvas);
@@ -219,6 +219,17 @@ ENGINE_REGISTER_COMPONENT(GraphicRaycaster);
 
 // ---- Screen positions
 // ----------------------------------------------------------------------------
+
+namespace ui {
+
+Rect canvasArea() {
+    float w = float(Screen::width()), h = float(Screen::height());
+    if (w <= 0 || h <= 0 || w >= h * kNarrowestCanvasAspect) return {0, 0, w, h};
+    float bandH = w / kNarrowestCanvasAspect;
+    return {0, (h - bandH) / 2, w, bandH};
+}
+
+}  // namespace ui
 
 namespace ui {
 

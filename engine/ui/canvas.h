@@ -2,7 +2,10 @@
 //
 // A canvas is the root of a UI tree. Its object's rectangle is fitted to the screen every frame
 // (before input and again before layout): its size is the screen's size in pixels divided by the
-// scale factor, its pivot the centre.
+// scale factor, its pivot the centre. The app is drawn for landscape screens: on a screen
+// narrower than 4:3 (a phone held upright) the canvases are fitted instead to the centred band of
+// that shape across the screen's width (ui::canvasArea), so the landscape picture shows whole,
+// letterboxed, and every touch on it lands where it is drawn.
 //   - overlay (renderMode 0): the canvas sits at the screen's centre with scale = scale factor, so
 //     world positions under it are screen pixels (origin lower-left, y up). Also used by a camera
 //     canvas that has no camera.
@@ -103,7 +106,14 @@ class GraphicRaycaster : public Component {
     static void describe(Schema<GraphicRaycaster>&) {}
 };
 
+// The narrowest screen shape the canvases fill (4:3); narrower screens are letterboxed to it.
+inline constexpr float kNarrowestCanvasAspect = 4.0f / 3.0f;
+
 namespace ui {
+
+// The screen area (pixels, origin lower-left) the root canvases are fitted to and scaled for: the
+// whole screen, or on a screen narrower than kNarrowestCanvasAspect its centred band of that shape.
+Rect canvasArea();
 
 // The nearest enabled canvas on or above `o`, and the topmost one (null when not on a canvas).
 Canvas* canvasOf(const Object& o);

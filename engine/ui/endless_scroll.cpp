@@ -1,5 +1,8 @@
 #include "engine/ui/endless_scroll.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/layout.h"
@@ -63,27 +66,53 @@ bool EndlessScroll::resolve() {
     return true;
 }
 
+float EndlessScroll::viewWidth() const {
+    Object* c = content();
+    Object* view = scroll_->viewObject();
+    Rect vr = view->localRect();
+    float a = c->inverseTransformPoint(view->transformPoint(Vec3(vr.min()))).x;
+    float b = c->inverseTransformPoint(view->transformPoint(Vec3(vr.max()))).x;
+    return std::fabs(b - a);
+}
+
+bool EndlessScroll::longEnough() const {
+    auto kids = rowOf(*content());
+    if (kids.size() < 2) return false;
+    float widest = 0;
+    for (Object* k : kids) {
+        Extent e = extentOf(*k);
+        widest = std::max(widest, e.right - e.left);
+    }
+    float length = extentOf(*kids.back()).right - extentOf(*kids.front()).left;
+    return length >= viewWidth() + widest + spacing;
+}
+
 void EndlessScroll::onEnable() {
+    endless_ = false;
     if (!resolve()) return;
     Object* c = content();
-    // Start from the laid-out row, then take the row over: an endless row has no edges to lay out
-    // against or to spring back from.
     ui::updateLayout(*c);
     auto* row = c->getComponent<RowLayout>();
     if (row && row->enabled()) {
         spacing = row->spacing;
-        row->setEnabled(false);
     } else {
         auto kids = rowOf(*c);
         if (kids.size() >= 2) spacing = extentOf(*kids[1]).left - extentOf(*kids[0]).right;
     }
+    // A row that the view can show whole, or nearly, cannot be endless: some child would have to
+    // be moved while in view. It stays the scroll view's ordinary row.
+    if (!longEnough()) return;
+    // Start from the laid-out row, then take the row over: an endless row has no edges to lay out
+    // against or to spring back from.
+    endless_ = true;
+    if (row) row->setEnabled(false);
     if (auto* fit = c->getComponent<ContentSizeFitter>()) fit->setEnabled(false);
     scroll_->movementType = ScrollRect::Unrestricted;
 }
 
 void EndlessScroll::recycle() {
     Object* c = content();
-    if (!c) return;
+    if (!c || !endless_) return;
     Object* view = scroll_->viewObject();
     Rect vr = view->localRect();
     float a = c->inverseTransformPoint(view->transformPoint(Vec3(vr.min()))).x;
@@ -99,12 +128,16 @@ void EndlessScroll::recycle() {
         Extent ef = extentOf(*first), el = extentOf(*last);
         float rowCentre = (ef.left + el.right) / 2;
         float stepFirst = ef.right - ef.left + spacing, stepLast = el.right - el.left + spacing;
+        // Only a child out of sight moves, and it lands out of sight: the row is long enough for
+        // that, so the view never sees a car jump.
         if (rowCentre < viewCentre - stepFirst / 2) {
+            if (ef.right > a) break;
             shift(*first, el.right + spacing - ef.left);
             first->setAsLastSibling();
             kids.erase(kids.begin());
             kids.push_back(first);
         } else if (rowCentre > viewCentre + stepLast / 2) {
+            if (el.left < b) break;
             shift(*last, ef.left - spacing - el.right);
             last->setAsFirstSibling();
             kids.pop_back();

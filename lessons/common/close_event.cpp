@@ -5,9 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
-#include "shell/category.h"
 #include "lessons/common/lesson_kind.h"
+#include "shell/category.h"
 #include "shell/event_log.h"
+#include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
 
 namespace {
@@ -111,7 +112,9 @@ void CloseEvent::SliderUpdate(float v) {
         // Once fully shown the caves stay so while held, even when the engine slides back.
         if (_cave_1Image && _cave_1Image->color.a < 1)
             SetCaveColor(engine::Color(1, 1, 1, std::clamp(2 * v / kFullValue, 0.0f, 1.0f)));
-        if (v >= kExitValue && _isStatusExit) {
+        // While the input gate is closed (a lesson step is under way) leaving cannot happen: the
+        // exit waits, and fires once leaving is possible if the engine is still past the mark.
+        if (v >= kExitValue && _isStatusExit && LeavingPossible()) {
             // Cleared first: a leave that fails must not be retried every frame.
             _isStatusExit = false;
             Exit();
@@ -161,6 +164,11 @@ void CloseEvent::Exit() {
     if (!kind->DraggingComplete())
         log.LogEventWith("dragging_cancelled", "user_actions", "dragging_cancelled/" + item);
     kind->Leave();
+}
+
+bool CloseEvent::LeavingPossible() {
+    InputManager* gate = InputManager::instance.get();
+    return !gate || gate->isCanInput();
 }
 
 void CloseEvent::SetCaveColor(engine::Color c) {

@@ -6,8 +6,11 @@
 // slider's track fades in and a cave fades in ahead of the engine, its front part appearing once
 // the engine is half way; the engine's wheels turn as it moves. Reaching the value 190 leaves the
 // lesson, once per scene, with the analytics "back_clicked" (and "dragging_cancelled" when the
-// task was not finished). Released early (SliderFalseEvent, bound to the release; also when the
-// app goes to the background while held) the slider glides back to 0 and everything fades away.
+// task was not finished). The lessons leave only while the input gate is open, so while it is
+// closed (for 2 s after a lesson step) the exit waits: nothing is logged, and it fires as soon as
+// the gate opens if the engine is still held past the mark, or on a later slide. Released early
+// (SliderFalseEvent, bound to the release; also when the app goes to the background while held) the
+// slider glides back to 0 and everything fades away.
 //
 // The darkness and fades divide the value by 255 and the exit is at 190, so the content's slider
 // runs from 0 to 255.
@@ -17,7 +20,7 @@
 // _slowValueWheels. The slider's children: 0 background (with an image), 1 fill area, 2 handle
 // slide area; the engine's children are its wheels, all but the last.
 // Meets: the open lesson's kind (LessonKind: whether the dragging is complete, the way out),
-// EventLog.
+// InputManager (the gate), EventLog.
 #pragma once
 
 #include <vector>
@@ -91,6 +94,8 @@ class CloseEvent : public engine::Component {
     void SliderUpdate(float v);
     void WheelsUpdate();
     void Exit();
+    // The lessons' back paths act only while the input gate is open.
+    static bool LeavingPossible();
     // Both caves' images get `c`.
     void SetCaveColor(engine::Color c);
 };

@@ -6,13 +6,13 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "shell/category.h"
-#include "shell/atoz_data.h"
-#include "shell/resource_paths.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/poping_end_random.h"
+#include "shell/atoz_data.h"
+#include "shell/category.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
+#include "shell/resource_paths.h"
 #include "shell/transition_effect.h"
 
 namespace {
@@ -37,6 +37,9 @@ void DataGetAndFeel::start() {
 }
 
 void DataGetAndFeel::ResetStart() {
+    // A rebuild may come before the previous item's spoken name, spelled-word sound or pop-in was
+    // due; none of them may reach the new item.
+    cancelInvoke();
     try {
         // 1.-3.
         if (!gc) gc = GameController::instance;
@@ -49,7 +52,8 @@ void DataGetAndFeel::ResetStart() {
         if (!controller) throw std::runtime_error("no GameController holds the lesson's record");
         std::string path =
             ResourcePaths::WordLessonRecord(static_cast<int>(Category::categorytype), spell);
-        if (!path.empty()) controller->spellDataHolder = engine::resources::load<SpellDataHolder>(path);
+        if (!path.empty())
+            controller->spellDataHolder = engine::resources::load<SpellDataHolder>(path);
         // 5. The spoken name after the fade, the spelled word ready for the end.
         if (const SpellDataHolder* record = controller->spellDataHolder.get()) {
             if (record->spellD.SimpleSound) {

@@ -4,7 +4,8 @@
 // row layout that lines the letters up). ResetStart upper-cases the selected item name (and
 // stores that back into the selection), loads the item's record by category into
 // GameController::spellDataHolder, schedules the spoken name after the fade and the spelled-word
-// sound 3 s later (it is played after completion), creates one letter (a clone of `charPrefab`,
+// sound 3 s later (it is played after completion; calls still due from a previous item are
+// cancelled first), creates one letter (a clone of `charPrefab`,
 // named by its one character) per character of the name, and schedules the pop-in after the fade.
 // A name character that the letter table lacks is a content error: it is logged and left out.
 // Meets: GameController (the record), TransitionEffect (transitionTime), ATOZDATA (letters),
@@ -27,10 +28,10 @@ class DataGetAndFeel : public engine::Component {
   public:
     std::string spell;  // the item name as spelled here (upper case)
     engine::Ref<GameController> gc;
-    engine::Template charPrefab;  // the draggable letter (authored)
+    engine::Template charPrefab;                 // the draggable letter (authored)
     engine::Ref<CharController> charController;  // the letter created last
     engine::Ref<engine::AudioSource> spellAudioSource;
-    std::string firstIndex;  // carried
+    std::string firstIndex;                   // carried
     std::vector<char16_t> spellCharacterArr;  // the letters to be placed, in order
 
     inline static engine::Ref<DataGetAndFeel> instance;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "lessons/words/char_controller.h"
 #include "lessons/words/spell_chacker.h"
 
 namespace {
@@ -38,8 +39,13 @@ void IdelAnimationPlay::LateStart() {
     for (CharAnimation* c : object().getComponentsInChildren<CharAnimation>())
         allCharsAnimArr.emplace_back(c);
     allcharlist.clear();
-    for (CharAnimation* c : engine::world().findObjectsOfType<CharAnimation>())
+    // A letter the child has already placed (before the timer started) stays placed: it is not
+    // one that may come alive by itself.
+    for (CharAnimation* c : engine::world().findObjectsOfType<CharAnimation>()) {
+        CharController* letter = c->object().getComponent<CharController>();
+        if (letter && letter->isCatched) continue;
         allcharlist.emplace_back(c);
+    }
     _isStartChecking = true;
 }
 
@@ -87,8 +93,9 @@ void IdelAnimationPlay::ResetValue() {
     allCharsAnimArr.clear();
     allcharlist.clear();
     currentpic = nullptr;
-    // The old item's letters are about to go; their idle stops go with them.
-    cancelInvoke("StopAnim");
+    // The old item's letters are about to go; their idle stops go with them, and so does a start
+    // of the idle timer still due from the previous item (ResetStrat schedules the new one).
+    cancelInvoke();
     playing_.clear();
 }
 

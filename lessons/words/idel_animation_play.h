@@ -2,9 +2,10 @@
 // child has not touched a letter for a while.
 //
 // It sits on the letters' parent object. `checkAfterSec` seconds after it starts (and after every
-// lesson reset, ResetStrat) it takes every letter of the loaded scenes as the idle list and runs
-// the timer: each time `idelTime` seconds pass without a touch (MyDrage calls ResetTime on every
-// press and drag) one letter drawn at random from the list plays, without its sound, for 2 s. The
+// lesson reset, ResetStrat) it takes every letter of the loaded scenes that is not placed yet as
+// the idle list and runs the timer: each time `idelTime` seconds pass without a touch (MyDrage
+// calls ResetTime on every press and drag) one letter drawn at random from the list plays,
+// without its sound, for 2 s. The
 // timer restarts at once, so with an idelTime below 2 s a second letter starts while the first is
 // still playing; each idle play ends its own letter 2 s after it began. A placed letter leaves the
 // list (SpellChacker removes it) and never comes alive by itself; the timer stops for good once
@@ -12,7 +13,8 @@
 //
 // The first item of a scene uses the authored idelTime; ResetValue (the word-lesson reset, before
 // the new letters exist) sets it to 15 s for every later item.
-// Meets: CharAnimation (the letters), MyDrage (ResetTime), SpellChacker (allcharlist, alldone),
+// Meets: CharAnimation (the letters), CharController (placed), MyDrage (ResetTime), SpellChacker
+// (allcharlist, alldone),
 // DataResetForwords (ResetValue, ResetStrat).
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/idel_animation_play.h"
+#include "lessons/words/spell_chacker.h"
 #include "shell/event_log.h"
 #include "shell/level_screen_event.h"
 
@@ -71,7 +72,9 @@ void MyDrage::AfterOneSecondCountSize() {
     _halfSize = {size.x * _scallerfector * 0.5f, size.y * _scallerfector * 0.5f};
 }
 
-void MyDrage::ValAssine() { newPos = object().position(); }
+void MyDrage::ValAssine() {
+    newPos = object().position();
+}
 
 bool MyDrage::active() const {
     CharController* c = charController.get();
@@ -102,8 +105,10 @@ void MyDrage::onBeginDrag(engine::PointerEvent& e) {
     }
     // 2.-4.
     setWorldEuler({});
+    // The offset from where the finger took the letter: a quick finger is already well on its way
+    // when the drag begins, and the letter must still end where the finger ends.
     engine::Vec3 p = object().position();
-    _dif = {p.x - e.position.x, p.y - e.position.y, p.z};
+    _dif = {p.x - e.pressPosition.x, p.y - e.pressPosition.y, p.z};
     isDrag = true;
     isMY_FirstDrag = true;
     // 5. One wrong and one wrong-sequence move may be counted in this drag.
@@ -125,22 +130,33 @@ void MyDrage::onEndDrag(engine::PointerEvent&) {
     isDrag = false;
     _dif = {};
     setWorldEuler(_saveRot);
+    // Judged where it was let go, at once: the letter may still be on its way there.
+    ClampTarget();
+    SpellChacker::JudgeRelease(*this);
+}
+
+void MyDrage::ClampTarget() {
+    float minX = _leftUp.x + _halfSize.x, maxX = _rightDown.x - _halfSize.x;
+    float minY = _rightDown.y + _halfSize.y, maxY = _leftUp.y - _halfSize.y;
+    if (newPos.x < minX)
+        newPos.x = minX;
+    else if (newPos.x > maxX)
+        newPos.x = maxX;
+    if (newPos.y < minY)
+        newPos.y = minY;
+    else if (newPos.y > maxY)
+        newPos.y = maxY;
+    newPos.z = 0;
 }
 
 void MyDrage::fixedUpdate() {
     CharController* c = charController.get();
     if (!isfirstdrage || !c || !c->isDisposable || !isMY_FirstDrag) return;
-    float minX = _leftUp.x + _halfSize.x, maxX = _rightDown.x - _halfSize.x;
-    float minY = _rightDown.y + _halfSize.y, maxY = _leftUp.y - _halfSize.y;
-    if (newPos.x < minX) newPos.x = minX;
-    else if (newPos.x > maxX) newPos.x = maxX;
-    if (newPos.y < minY) newPos.y = minY;
-    else if (newPos.y > maxY) newPos.y = maxY;
-    newPos.z = 0;
+    ClampTarget();
     float f = std::min(1.0f, std::max(0.0f, float(engine::gameTime().fixedDeltaTime()) * smooth));
     engine::Vec3 p = object().position();
-    object().setPosition({p.x + (newPos.x - p.x) * f, p.y + (newPos.y - p.y) * f,
-                          p.z + (newPos.z - p.z) * f});
+    object().setPosition(
+        {p.x + (newPos.x - p.x) * f, p.y + (newPos.y - p.y) * f, p.z + (newPos.z - p.z) * f});
 }
 
 ENGINE_REGISTER_COMPONENT(MyDrage);

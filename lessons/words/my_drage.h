@@ -5,7 +5,8 @@
 // moved (`isOnOf`, cleared once the letter is placed). The letter is not moved by the drag events
 // themselves: they set `newPos`, and every physics step pulls the letter toward it (by
 // step time x `smooth`), clamped between the scene objects "LeftUp" and "RightDown". So the
-// outlines judge a letter only in physics steps, and a letter that was never dragged is never
+// letter lags behind a quick finger and glides on after the release; it is judged where it was let
+// go (SpellChacker::JudgeRelease at the drag's end), and a letter that was never dragged is never
 // pulled.
 //
 // The first drag of a lesson sends "dragging_started" and fires `valassine`, so every letter takes
@@ -77,5 +78,7 @@ class MyDrage : public engine::Component {
 
   private:
     bool active() const;
+    // `newPos` into the play area.
+    void ClampTarget();
     void setWorldEuler(engine::Vec3 e);
 };

@@ -25,7 +25,9 @@ void collect(engine::Object* root, std::vector<engine::Ref<engine::Object>>& out
     for (auto& ch : root->children()) collect(ch.get(), out);
 }
 
-float parentRotation(const engine::Object& o) { return o.parent() ? o.parent()->rotation() : 0.0f; }
+float parentRotation(const engine::Object& o) {
+    return o.parent() ? o.parent()->rotation() : 0.0f;
+}
 
 void setWorldZ(engine::Object& o, float z) {
     engine::Vec3 e = o.localEuler();
@@ -41,7 +43,9 @@ float deltaAngle(float from, float to) {
 }
 }  // namespace
 
-void PopingEndRandom::awake() { instance = this; }
+void PopingEndRandom::awake() {
+    instance = this;
+}
 
 void PopingEndRandom::FeelData() {
     // 1.
@@ -106,12 +110,32 @@ void PopingEndRandom::FeelData() {
         }
         list.erase(list.begin() + pick);
     }
+    KeepTargetsInPlayArea();
     if (allcharController.size() > total)
         engine::logLine("PopingEndRandom: " + std::to_string(allcharController.size()) +
                         " letters but only " + std::to_string(total) + " scatter slots");
 
     // 8.
     invokeRepeating("Poping", 0.01, 0.05);
+}
+
+void PopingEndRandom::KeepTargetsInPlayArea() {
+    engine::Object* leftUp = engine::world().find("LeftUp");
+    engine::Object* rightDown = engine::world().find("RightDown");
+    if (!leftUp || !rightDown) return;  // MyDrage reports the missing corners
+    engine::Vec3 lu = leftUp->position(), rd = rightDown->position();
+    for (size_t i = 0; i < rvrandomposesArr.size() && i < allcharController.size(); ++i) {
+        CharController* c = allcharController[i].get();
+        if (!c) continue;
+        // The letter as drawn, with room for the slot's tilt and the spin it lands with.
+        engine::Vec2 size = c->object().rectSize(), scale = c->object().lossyScale();
+        float half =
+            0.5f * kTiltRoom * std::max(size.x * std::fabs(scale.x), size.y * std::fabs(scale.y));
+        engine::Vec3& t = rvrandomposesArr[i];
+        float minX = lu.x + half, maxX = rd.x - half, minY = rd.y + half, maxY = lu.y - half;
+        t.x = minX <= maxX ? std::clamp(t.x, minX, maxX) : (lu.x + rd.x) / 2;
+        t.y = minY <= maxY ? std::clamp(t.y, minY, maxY) : (lu.y + rd.y) / 2;
+    }
 }
 
 void PopingEndRandom::Poping() {
@@ -125,7 +149,9 @@ void PopingEndRandom::Poping() {
     }
 }
 
-void PopingEndRandom::WavingEffect() { startRoutine(WaveAfter()); }
+void PopingEndRandom::WavingEffect() {
+    startRoutine(WaveAfter());
+}
 
 engine::Routine PopingEndRandom::WaveAfter() {
     co_await engine::wait(0.2);
@@ -189,6 +215,14 @@ void PopingEndRandom::update() {
 }
 
 void PopingEndRandom::ValueReset() {
+    // Nothing of the previous item's show may run on: a tick, a wave or a car run still due would
+    // act on the new letters before their own pop-in (the car would free them with no outline slot
+    // to remember, and a second LateCal would forget the outlines of the first).
+    cancelInvoke();
+    stopAllRoutines();
+    isWave = false;
+    _evaluateTime = 0;
+    _poping = 0;
     if (engine::StateAnimator* sweep = destroyObjAnimator.get()) sweep->object().setActive(false);
     if (engine::StateAnimator* car = carRunAnimator.get()) car->object().setActive(false);
     allrandomposesArr.clear();

@@ -7,11 +7,15 @@
 // touches leave its outline (CharController::Dispose), and from then on every free letter flies,
 // spinning, to the scatter slot it was given in FeelData: lower and upper slots alternately,
 // letter 0 a lower one, each slot used once. The slots are content: the lower ones as many as the
-// upper ones or one more, together at least as many as the longest word.
+// upper ones or one more, together at least as many as the longest word. On a screen shape where a
+// slot would put its letter (as drawn, with room for its tilt) outside the play area between the
+// scene objects "LeftUp" and "RightDown", which keeps clear of the lesson's controls, the letter
+// flies to the nearest place inside it instead.
 //
 // The child's first drag (MyDrage::isfirstdrage) ends the show: the component switches itself
 // off, so letters still flying stop where they are; a letter the car reaches later still leaves
-// its outline but does not fly. The word-lesson reset calls ValueReset and enables it again.
+// its outline but does not fly. The word-lesson reset calls ValueReset, which also cancels every
+// tick, wave and car run still due from the previous item, and enables it again.
 // Meets: DataGetAndFeel (its object is `allCharactorTF`), CharController (isDisposable, the
 // outlines in `blanksArr`), MyDrage, SpellChacker (blanksArr), GameController (the reset).
 #pragma once
@@ -42,7 +46,7 @@ class PopingEndRandom : public engine::Component {
     std::vector<engine::Ref<engine::Object>> randomDownArrList;
     float speed = 3;  // flight factor per second (authored)
     std::vector<engine::Ref<CharController>> allcharController;
-    std::vector<engine::Ref<MyDrage>> allMyDr;  // carried
+    std::vector<engine::Ref<MyDrage>> allMyDr;              // carried
     engine::Ref<engine::StateAnimator> destroyObjAnimator;  // the sweep effect (authored)
     engine::Ref<engine::StateAnimator> carRunAnimator;      // the car (authored)
     std::vector<engine::Ref<engine::Object>> blanksArr;     // the outlines by letter index
@@ -53,19 +57,19 @@ class PopingEndRandom : public engine::Component {
     std::vector<engine::Vec3> rvcharsArr;        // carried
     std::vector<engine::Ref<engine::ClipAnimation>> allchanimsArr;
     bool _isDispos = false;
-    std::vector<float> _tempsArr;  // carried
-    float _timeStep = 0;           // carried
+    std::vector<float> _tempsArr;                 // carried
+    float _timeStep = 0;                          // carried
     std::vector<engine::Vec3> rotationeulersArr;  // per letter: the spin added in flight
     bool isWave = false;
-    float weight = 1.2f;        // the wave's peak scale (authored)
-    float waveSpeed = 1;        // wave time per second (authored)
-    float timeGapWave = 0.1f;   // wave delay from one letter to the next (authored)
+    float weight = 1.2f;                        // the wave's peak scale (authored)
+    float waveSpeed = 1;                        // wave time per second (authored)
+    float timeGapWave = 0.1f;                   // wave delay from one letter to the next (authored)
     engine::AnimationCurve waveAnimationCurve;  // wave time to blend factor (authored)
     float _evaluateTime = 0;
-    int _i = 0;              // carried
-    engine::Vec3 _rVal;      // carried
-    float _myFloat = 0;      // carried
-    int _poping = 0;         // the pop tick counter
+    int _i = 0;          // carried
+    engine::Vec3 _rVal;  // carried
+    float _myFloat = 0;  // carried
+    int _poping = 0;     // the pop tick counter
 
     inline static engine::Ref<PopingEndRandom> instance;
 
@@ -99,4 +103,7 @@ class PopingEndRandom : public engine::Component {
 
   private:
     engine::Routine WaveAfter();
+    // Every letter's flight target inside the play area.
+    void KeepTargetsInPlayArea();
+    static constexpr float kTiltRoom = 1.2f;
 };

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
-#include "shell/main_screen.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/char_controller.h"
@@ -20,6 +21,7 @@
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
+#include "shell/main_screen.h"
 
 namespace {
 const bool kStaticsReset = [] {
@@ -83,7 +85,8 @@ void SpellChacker::start() {
     gc = GameController::instance;
     try {
         GameController* controller = gc.get();
-        if (controller && controller->spellDataHolder && controller->spellDataHolder->spellD.animObj)
+        if (controller && controller->spellDataHolder &&
+            controller->spellDataHolder->spellD.animObj)
             spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
     } catch (const std::exception& ex) {
         engine::logLine(std::string("exception ex: ") + ex.what());
@@ -121,7 +124,9 @@ void SpellChacker::update() {
     }
 }
 
-void SpellChacker::onTriggerStay(engine::Component& other) { CheckPlacement(other); }
+void SpellChacker::onTriggerStay(engine::Component& other) {
+    CheckPlacement(other);
+}
 
 bool SpellChacker::WordLengthReached() const {
     DataGetAndFeel* data = DataGetAndFeel::instance.get();
@@ -144,11 +149,12 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     MyDrage* drag = letter ? letter->getComponent<MyDrage>() : nullptr;
     CharController* ctrl = letter ? letter->getComponent<CharController>() : nullptr;
 
-    // 1. Only a letter that has been dragged and let go is judged.
-    if (drag && ctrl && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag) {
-        // 2. A filled outline takes no other letter. A letter that is already placed is not
-        // being dropped here: it is gliding into its own outline and may pass over a filled
-        // neighbour on the way, which must neither push it off its place nor count as wrong.
+    // 1. Only a letter that has been dragged and let go is judged, and only where it was let go.
+    auto* trigger = dynamic_cast<engine::Collider2D*>(&other);
+    if (drag && ctrl && trigger && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag &&
+        RestingOutline(*trigger, *drag) == this) {
+        // 2. A filled outline takes no other letter. (A placed letter rests in its own outline,
+        // so it is never judged here; the guard keeps it so.)
         if (isCharChecked && setFor.get() != letter && !ctrl->isCatched) {
             CheckWrongCount();
             OnWrongPos(*letter, *drag);
@@ -181,17 +187,61 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     if (n_charactor == n_currect && WordLengthReached() && !alldone) SpellIsComlt();
 }
 
+namespace {
+// Where `trigger` (a letter's) would be with its letter at its place of rest.
+engine::Shape2D AtRest(const engine::Collider2D& trigger, const MyDrage& drag) {
+    engine::Vec3 shift = drag.newPos - drag.object().position();
+    engine::Affine at = trigger.object().localToWorld();
+    at.tx += shift.x;
+    at.ty += shift.y;
+    return trigger.shapeFor(at);
+}
+}  // namespace
+
+SpellChacker* SpellChacker::RestingOutline(const engine::Collider2D& trigger, const MyDrage& drag) {
+    // A letter at rest may touch two neighbouring outlines; it lies over the one nearer its
+    // centre.
+    engine::Shape2D rest = AtRest(trigger, drag);
+    SpellChacker* best = nullptr;
+    float bestDistance = 0;
+    for (engine::Object* blank : engine::world().findAllWithTag("Blank")) {
+        SpellChacker* outline = blank->getComponent<SpellChacker>();
+        auto* box = blank->getComponent<engine::BoxCollider2D>();
+        if (!outline || !outline->enabled() || !box || !box->enabled()) continue;
+        if (!engine::shapesOverlap(rest, box->worldShape())) continue;
+        engine::Vec3 d = blank->position() - drag.newPos;
+        float distance = d.x * d.x + d.y * d.y;
+        if (!best || distance < bestDistance) {
+            best = outline;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void SpellChacker::JudgeRelease(MyDrage& drag) {
+    engine::Object& letter = drag.object();
+    std::vector<engine::Collider2D*> triggers;
+    if (auto* own = letter.getComponent<engine::BoxCollider2D>(); own && own->enabled())
+        triggers.push_back(own);
+    if (engine::Object* first = letter.child(0))
+        if (auto* fall = first->getComponent<engine::BoxCollider2D>();
+            fall && fall->enabled() && first->activeInHierarchy())
+            triggers.push_back(fall);
+    for (engine::Collider2D* t : triggers)
+        if (SpellChacker* outline = RestingOutline(*t, drag)) outline->CheckPlacement(*t);
+}
+
 void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
     if (isCharChecked) return;
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
     setFor = &letter;
     if (CharAnimation* anim = letter.getComponent<CharAnimation>()) {
         auto& list = IdelAnimationPlay::allcharlist;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [anim](const engine::Ref<CharAnimation>& r) {
-                                      return r.get() == anim;
-                                  }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [anim](const engine::Ref<CharAnimation>& r) { return r.get() == anim; }),
+            list.end());
     }
     isCharChecked = true;
     if (auto* image = letter.getComponent<engine::Image>()) image->raycastTarget = false;
@@ -220,7 +270,10 @@ void SpellChacker::OnWrongPos(engine::Object& letter, MyDrage& drag) {
             if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
         }
     }
-    if (letter.position().y > object().position().y)
+    // Up or down from where the letter was let go (where it comes to rest), not from where it
+    // happens to be on its way there.
+    (void)letter;
+    if (drag.newPos.y > object().position().y)
         drag.newPos.y += push;
     else
         drag.newPos.y -= push;
@@ -228,11 +281,17 @@ void SpellChacker::OnWrongPos(engine::Object& letter, MyDrage& drag) {
 
 // The counting rules belong to the answer feedback, which the alphabet and number lessons share;
 // the outlines only say which kind of move they saw.
-void SpellChacker::CheckWrongCount() { FeedbackManager::CountWrongMove(); }
+void SpellChacker::CheckWrongCount() {
+    FeedbackManager::CountWrongMove();
+}
 
-void SpellChacker::CheckSequence() { FeedbackManager::CountSequenceMove(); }
+void SpellChacker::CheckSequence() {
+    FeedbackManager::CountSequenceMove();
+}
 
-void SpellChacker::CheckRightCount() { FeedbackManager::CountRightMove(); }
+void SpellChacker::CheckRightCount() {
+    FeedbackManager::CountRightMove();
+}
 
 void SpellChacker::SpellIsComlt() {
     // 1.-2.

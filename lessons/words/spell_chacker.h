@@ -5,7 +5,13 @@
 // (`isCanPut`): the right letter released on it snaps in; a wrong letter, the right letter on an
 // outline that is not due yet, or any other letter on a filled outline is pushed away (up when it
 // was released above the outline's centre, else down) and counted for the feedback characters.
-// A letter is judged only after the finger has let it go, in the physics steps while it overlaps.
+// A letter is judged only after the finger has let it go, and by where it was let go: the letter
+// follows the finger with a lag and glides on after the release, so a quick drag lets go while
+// the letter is still on its way. It is judged at once at the release by the outlines its place of
+// rest (MyDrage::newPos) lies over, and after that in the physics steps while it overlaps an
+// outline, but only by the outline its place of rest still lies over (the nearer one where it
+// would touch two): the outlines it glides over on the way judge nothing. A quick drag is answered
+// as soon and in the same way as a slow one.
 //
 // Completion: when every letter of the word is in (`n_currect`) and every letter's outline exists
 // (`n_charactor` equal to the word's length) the word is complete (`alldone`): completion sound,
@@ -29,6 +35,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
+#include "engine/physics/collider2d.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "lessons/common/lesson_kind.h"
@@ -44,7 +51,7 @@ class SpellChacker : public CompletingTarget {
     bool isCharChecked = false;  // holds its letter
     float push = 10;             // how far a rejected letter is pushed per physics step
     engine::Ref<engine::Object> allAboveObj;
-    engine::Template spellCmltPrefab;  // the item's explanation clip
+    engine::Template spellCmltPrefab;    // the item's explanation clip
     engine::Ref<engine::Object> setFor;  // the letter placed here (its identity)
     engine::Ref<GameController> gc;
     bool isCanPut = false;  // the next outline to be filled
@@ -53,7 +60,7 @@ class SpellChacker : public CompletingTarget {
     engine::Ref<engine::AudioSource> currectSoundAudioSource;
     engine::Ref<engine::AudioSource> errorSoundAudioSource;
     engine::Ref<engine::AudioSource> cmltSoundAudioSource;
-    int _totalSet = 0;  // carried
+    int _totalSet = 0;                                     // carried
     bool _isLc = false, _isSc = false, _isPlaced = false;  // carried
 
     inline static engine::Ref<engine::Object> _foraudioobj;  // the object tagged "audio"
@@ -84,6 +91,9 @@ class SpellChacker : public CompletingTarget {
 
     // The placement check, run every physics step while `other` overlaps this outline.
     void CheckPlacement(engine::Component& other);
+    // The placement check of a letter the finger has just let go of, by every outline its place
+    // of rest lies over (MyDrage's drag end).
+    static void JudgeRelease(MyDrage& drag);
 
     void awake() override;
     void onEnable() override;
@@ -103,4 +113,7 @@ class SpellChacker : public CompletingTarget {
 
   private:
     bool WordLengthReached() const;
+    // The outline a letter's trigger lies over with the letter at its place of rest: of the
+    // outlines it would overlap there, the one nearest that place; none if it overlaps none.
+    static SpellChacker* RestingOutline(const engine::Collider2D& trigger, const MyDrage& drag);
 };

@@ -129,6 +129,7 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReasonThatNamesTheProblem) {
         {{"--screen", "100000x100"}, "is too large"},
         {{"--dpi", "0"}, "--dpi needs a positive number"},
         {{"--dpi", "nan"}, "--dpi needs a positive number"},
+        {{"--dpi", "100000"}, "--dpi 100000 is too large (at most 10000 dots per inch)"},
         {{"--platform", "windows"}, "--platform is desktop, android or ios, not \"windows\""},
         {{"--today", "2023-02-29"}, "--today needs a date YYYY-MM-DD"},
         {{"--today", "tomorrow"}, "--today needs a date YYYY-MM-DD"},

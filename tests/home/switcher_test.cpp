@@ -4,6 +4,8 @@
 
 #include "engine/motion/ease.h"
 #include "engine/ui/endless_scroll.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "home/frame_rate.h"
 #include "home_fixture.h"
 #include "services/push_notification.h"
@@ -47,9 +49,45 @@ TEST_F(SwitcherTest, TheFirstTapOfARunShowsItsTrainAtOnce) {
     while (!gate->isCanInput() && now() < t0 + 3) frame();
     EXPECT_NEAR(now() - t0, kD, 1.5 / 60) << "input opens when the train has arrived";
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, kArrive);
-    EXPECT_NE(trains[3]->gameObject()->getComponent<engine::EndlessScroll>(), nullptr);
-    EXPECT_FALSE(content->getComponent<engine::RowLayout>()->enabled())
-        << "the endless scroll took the row over";
+    auto* endless = trains[3]->gameObject()->getComponent<engine::EndlessScroll>();
+    ASSERT_NE(endless, nullptr);
+    // An engine and five wagons, 1400 units: the screen shows the row whole, so it cannot run
+    // endlessly; it stays laid out (a long row is taken over: see the endless scroll's tests).
+    EXPECT_FALSE(endless->endless());
+    EXPECT_TRUE(content->getComponent<engine::RowLayout>()->enabled());
+}
+
+// A child flicks the arriving train: the drive takes no drags, so the train neither jerks back
+// against the drive nor glides on past its place when the drive is over.
+TEST_F(SwitcherTest, AFlickDuringTheDriveInLeavesTheTrainToArriveAtItsPlace) {
+    build();
+    trains[0]->_trainScrollRect->inertia = true;  // as the home scene has it
+    trains[0]->_trainScrollRect->decelerationRate = 0.2f;
+    untilInputOpen();
+    switcher->OnClickCategory(0);
+    run(kD / 2);
+    Object* content = contentOf(trains[0]);
+    engine::Rect car = engine::ui::screenRect(*content->child(0));
+    engine::Vec2 at{car.x + car.w / 2, car.y + car.h / 2};
+    ASSERT_GT(at.x, 0);
+    ASSERT_LT(at.x, 1920);
+    engine::EventSystem& events = engine::eventSystem();
+    events.pointerDown(0, at);
+    frame();
+    float last = content->anchoredPosition().x;
+    for (int i = 1; i <= 6; ++i) {
+        events.pointerMove(0, at + engine::Vec2{60.0f * float(i), 0});  // against the drive
+        frame();
+        float x = content->anchoredPosition().x;
+        EXPECT_LE(x, last + 0.01f) << "the train jerked back";
+        last = x;
+    }
+    events.pointerUp(0, at + engine::Vec2{360, 0});
+    while (!gate->isCanInput() && now() < 10) frame();
+    run(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, kArrive) << "carried past its place";
+    // Once it has arrived, the train can be dragged again.
+    EXPECT_TRUE(trains[0]->_trainScrollRect->enabled());
 }
 
 TEST_F(SwitcherTest, TappingTheTrainOnScreenOrTappingDuringASwitchDoesNothing) {

@@ -300,4 +300,27 @@ TEST_F(TrainTest, TheCategoryButtonTrainDrivesInAfterTheSplash) {
     }
 }
 
+// The trains' sound players are switched on a second after the splash is done, but the
+// category-button train starts to drive in half a second after it: its running sound must be
+// heard from the start of the drive, not a quarter of the way in.
+TEST_F(TrainTest, TheCategoryButtonTrainIsHeardFromTheStartOfItsDriveIn) {
+    auto* gc = Object::create("GameController")->addComponent<GameController>();
+    gc->setEnabled(false);
+    TrainSpec s;
+    s.buttonTrain = true;
+    s.wagons = 9;
+    TrainScroll* t = makeTrain(s);
+    Object* sounds = Object::create("AllTrainSound");
+    t->trainAudioSource->object().setParent(sounds, false);
+    sounds->setActive(false);  // as the start-up holds them during the splash
+    frame();
+    engine::clearLogHistory();
+    gc->isFlashScreenDone = true;
+    const float x0 = contentOf(t)->anchoredPosition().x;
+    while (contentOf(t)->anchoredPosition().x == x0 && now() < 5) frame();
+    EXPECT_TRUE(t->trainAudioSource->isPlaying()) << "silent as it starts to move";
+    for (auto& line : engine::logHistory())
+        EXPECT_EQ(line.find("cannot play"), std::string::npos) << line;
+}
+
 }  // namespace

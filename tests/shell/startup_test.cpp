@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "services/open_content.h"
 #include "services/push_notification.h"
@@ -129,13 +130,16 @@ TEST_F(StartupTest, ASkipEndsTheSplashEarlyButNotBeforeItsMinimumTime) {
     }
 }
 
-TEST_F(StartupTest, TrainSoundsStartOneRealSecondAfterTheSplashIsDone) {
+// The trains' sounds stay off while the splash is up. They are switched on a real second after the
+// splash is done, or earlier by the category-button train, which drives in half a (scaled) second
+// after it and is heard from the start of its drive: so they start with that drive.
+TEST_F(StartupTest, TrainSoundsStartWithTheCategoryButtonTrainsDriveIn) {
     struct Case {
         double skipAt;  // < 0: no skip
         double timeScale;
         double soundsAt;
     };
-    for (Case c : {Case{5.0, 1, 6.0}, Case{5.0, 4, 6.0}, Case{-1, 1, 15.0}}) {
+    for (Case c : {Case{5.0, 1, 5.5}, Case{5.0, 4, 5.125}, Case{-1, 1, 14.5}}) {
         launch();
         runUntil(3.0);
         engine::Scene* home = host->world().scenes().getSceneByName("Train_English");
@@ -260,8 +264,9 @@ TEST_F(StartupTest, AnUnreadableSettingsFileStartsFromTheFirstRunDefaults) {
 
 namespace {
 
-// The content's contract with the transition: its smallest end scale, 3, covers the whole screen,
-// on wide phones and squarish tablets alike.
+// The content's contract with the transition: its smallest end scale, 3, covers the whole picture,
+// on wide phones and squarish tablets alike: the whole screen, or on an upright phone the band
+// the landscape picture is letterboxed to.
 TEST(TransitionContentTest, TheCoverHidesTheWholeScreenOnEveryShape) {
     struct Shape {
         int w, h;
@@ -284,9 +289,12 @@ TEST(TransitionContentTest, TheCoverHidesTheWholeScreenOnEveryShape) {
         ASSERT_TRUE(engine::render::captureFrame(frame));
         // The topmost circle's colour everywhere, corners included.
         engine::Color top = fx->circlesArr[0]->getComponent<engine::Image>()->color;
+        engine::Rect area = engine::ui::canvasArea();
+        EXPECT_EQ(area.h < float(s.h), s.w < s.h) << s.w << "x" << s.h;
         for (int gx = 0; gx <= 8; ++gx)
             for (int gy = 0; gy <= 8; ++gy) {
-                int x = std::min(s.w - 1, gx * s.w / 8), y = std::min(s.h - 1, gy * s.h / 8);
+                int x = std::min(s.w - 1, int(area.x + float(gx) * area.w / 8));
+                int y = std::min(int(area.y + area.h) - 1, int(area.y + float(gy) * area.h / 8));
                 engine::Color c = frame.at(x, y);
                 EXPECT_NEAR(c.r, top.r, 0.02) << s.w << "x" << s.h << " at " << x << "," << y;
                 EXPECT_NEAR(c.g, top.g, 0.02) << s.w << "x" << s.h << " at " << x << "," << y;

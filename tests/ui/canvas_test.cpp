@@ -44,11 +44,20 @@ TEST_F(UiTest, AnOverlayCanvasCoversTheScreenInCanvasUnits) {
     expectRect(ui::screenRect(*c), {0, 0, 1000, 500}, "the canvas");
     expectRect(ui::screenRect(*corner), {900, 400, 100, 100}, "anchored top right");
     expectRect(ui::screenRect(*stretch), {20, 20, 960, 460}, "stretched with a margin");
-    // The screen changes: the canvas follows in the next frame.
+    // The screen changes: the canvas follows in the next frame. Turned upright, the screen is
+    // narrower than 4:3: the canvas keeps the landscape shape, letterboxed across the middle, and
+    // scales for that band.
     Screen::set(500, 1000, 160);
     frame();
     EXPECT_NEAR(cv->scaleFactor(), 1, 1e-6);
-    expectRect(ui::screenRect(*corner), {450, 950, 50, 50}, "after the screen turned");
+    expectRect(ui::screenRect(*c), {0, 312.5f, 500, 375}, "letterboxed when upright");
+    expectRect(ui::screenRect(*corner), {450, 637.5f, 50, 50}, "after the screen turned");
+    EXPECT_EQ(eventSystem().raycast({495, 685}), corner);
+    EXPECT_EQ(eventSystem().raycast({475, 950}), nullptr) << "nothing in the bar above";
+    // A 4:3 screen is filled.
+    Screen::set(800, 600, 160);
+    frame();
+    expectRect(ui::screenRect(*c), {0, 0, 800, 600}, "4:3 filled");
     // A world position under an overlay canvas is a screen position.
     EXPECT_EQ(ui::screenPoint(*corner, {12, 34}), (Vec2{12, 34}));
 }

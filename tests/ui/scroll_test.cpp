@@ -225,6 +225,64 @@ TEST_F(UiTest, TheEndlessScrollKeepsTheRowEndlessBothWaysAndTheOrderCanBeRestore
     }
 }
 
+// Swiped both ways, fast and slow, a car never jumps in view: a car is moved from one end to the
+// other only while wholly outside the view, and lands outside it. A row too short for that (the
+// 400-wide view shows it whole or nearly) is not made endless at all: it stays laid out, keeps
+// the scroll view's own movement type and springs back.
+TEST_F(UiTest, TheEndlessScrollMovesCarsOnlyOutOfSightAndLeavesAShortRowAlone) {
+    struct Case {
+        const char* what;
+        int cars;  // 100 wide, 10 apart
+        bool endless;
+    };
+    for (Case cs :
+         {Case{"a row the view shows whole", 3, false},
+          Case{"a row a little longer than the view", 4, false}, Case{"a long row", 8, true}}) {
+        SCOPED_TRACE(cs.what);
+        Object* c = canvas("C");
+        Train t = makeTrain(c, cs.cars);
+        t.scroll->movementType = ScrollRect::Elastic;
+        frame();
+        auto* endless = t.view->addComponent<EndlessScroll>();
+        EXPECT_EQ(endless->endless(), cs.endless);
+        EXPECT_EQ(t.content->getComponent<RowLayout>()->enabled(), !cs.endless);
+        EXPECT_EQ(t.scroll->movementType,
+                  cs.endless ? ScrollRect::Unrestricted : ScrollRect::Elastic);
+        Rect view = ui::screenRect(*t.view);
+        auto inView = [&](const Rect& r) { return r.x < view.x + view.w && r.x + r.w > view.x; };
+        int jumps = 0;
+        auto watchedFrame = [&] {
+            std::vector<Rect> before;
+            for (auto* car : t.cars) before.push_back(ui::screenRect(*car));
+            float x0 = ui::screenRect(*t.content).x;
+            frame();
+            float moved = ui::screenRect(*t.content).x - x0;
+            for (size_t i = 0; i < t.cars.size(); ++i) {
+                Rect after = ui::screenRect(*t.cars[i]);
+                if (std::fabs(after.x - (before[i].x + moved)) < 0.5f) continue;
+                ++jumps;
+                EXPECT_FALSE(inView(before[i])) << "car " << i << " left from in view";
+                EXPECT_FALSE(inView(after)) << "car " << i << " landed in view";
+            }
+        };
+        for (float dx : {-300.0f, -120.0f, 300.0f, 120.0f, 300.0f}) {
+            for (int n = 0; n < 4; ++n) {
+                eventSystem().pointerDown(0, {500, 250});
+                watchedFrame();
+                for (int i = 1; i <= 5; ++i) {
+                    eventSystem().pointerMove(0, {500 + dx * float(i) / 5, 250});
+                    watchedFrame();
+                }
+                eventSystem().pointerUp(0, {500 + dx, 250});
+                for (int i = 0; i < 30; ++i) watchedFrame();
+            }
+        }
+        EXPECT_EQ(jumps > 0, cs.endless);
+        EXPECT_EQ(endless->recycled() > 0, cs.endless);
+        Object::destroyImmediate(c);
+    }
+}
+
 TEST_F(UiTest, TheEndlessScrollMayBeAddedToTheContentAndKeepsUnevenGaps) {
     Train t = makeTrain(canvas("C"), 5);
     t.cars[0]->setSizeDelta({250, 100});  // a long engine in front

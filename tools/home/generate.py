@@ -146,9 +146,14 @@ BUTTON_ENGINE_SCALE = 0.5
 BUTTON_WAGON_SCALE = 0.52
 BUTTON_GAP = 2
 TRACK_RAIL_FROM_BOTTOM = 108  # grass_track.svg: 200 high, rail top 92 from its top
+# The home sky's pivot height: a wider screen crops the picture above and below in the ratio that
+# keeps the upper rail's line of the picture (440 of 1080 from the bottom) on the upper rail.
+SKY_PIVOT_Y = 0.22
 
 # Where trains stand. Category trains: the content's left edge, from the screen's left edge.
-PARKED_X = 2600           # train 0's authored place: every category train waits there
+# Train 0's authored place, where every category train waits: off the right edge of the widest
+# screens too (a 32:9 screen is about 2700 units wide).
+PARKED_X = 4000
 ARRIVED_X = 40            # LevelManager._startPosOfContent
 # The category-button train: its content is centred on the screen when it has arrived (0, which
 # stays 0 when the train scales it by the canvas scale), and starts off the right edge.
@@ -510,9 +515,14 @@ def train_tuning(sound_name):
     }
 
 
-def scroll_view(enabled):
+def scroll_view(enabled, elastic=False):
+    # A category train parks off screen with its scroll view on, so it must not be drawn back into
+    # view by the edges: unrestricted (its endless scroll runs it once it has arrived). The
+    # category-button train, which the screen shows whole and which therefore cannot run
+    # endlessly (its cars would have to jump in sight), is elastic: dragged, it springs back. Its
+    # scroll view is off until it has driven in.
     c = {"type": "ScrollRect", "content": "./Content", "horizontal": True, "vertical": False,
-         "movementType": 0, "inertia": True, "decelerationRate": 0.2}
+         "movementType": 1 if elastic else 0, "inertia": True, "decelerationRate": 0.2}
     if not enabled:
         c["enabled"] = False
     return c
@@ -566,7 +576,7 @@ def button_train():
     return obj("CategoryTrain",
                rect(anchor_min=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0),
                     pos=(0, LOWER_RAIL - 4), size=(0, 240)),
-               [scroll, scroll_view(enabled=False)],
+               [scroll, scroll_view(enabled=False, elastic=True)],
                [obj("Content", rect(anchors=(0.5, 0), pivot=(0.5, 0),
                                     pos=(BUTTON_TRAIN_START_X, 0), size=(100, 160)),
                     row_components(BUTTON_GAP),
@@ -601,9 +611,9 @@ def drifting_cloud(i, width, y, seconds, phase):
                     "tracks": [{"path": "", "property": "anchoredPosition", "keys": keys}]}]}])
 
 
-def sky(name="Sky"):
+def sky(name="Sky", pivot=None):
     # Covers the screen at the picture's own shape (cut at the sides or top on other screens).
-    return obj(name, rect(), [image("ui/sky", raycast=False),
+    return obj(name, rect(pivot=pivot), [image("ui/sky", raycast=False),
                               {"type": "AspectRatioFitter", "aspectMode": 4,
                                "aspectRatio": r2(REFERENCE[0] / REFERENCE[1])}])
 
@@ -614,7 +624,9 @@ def backdrop():
                    pos=(0, rail - TRACK_RAIL_FROM_BOTTOM), size=(0, 200)),
         [image("ui/grass_track", raycast=False)])
     return [
-        sky(),
+        # Cut where the upper track stays on the picture's line behind it: the trees drawn there
+        # stand behind the track on every screen shape, none shows its trunk below it.
+        sky(pivot=(0.5, SKY_PIVOT_Y)),
         obj("Clouds", rect(anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), pos=(0, -300),
                            size=(0, 120)),
             [{"type": "Bgmovement", "_cloudRawImage": "./CloudLayer",

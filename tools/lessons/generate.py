@@ -25,6 +25,13 @@ LOWER_Y = -300        # and below it
 UPPER_X = [-560, -280, 0, 280, 560]
 LOWER_X = [-630, -378, -126, 126, 378, 630]  # one more than above: letter 0 goes below
 BUTTON = 136
+# The play area, where letters fly and are dropped, keeps clear of the controls: the band at the
+# top (the way home, the exit slider and restart end 160 units below the top edge) and the columns
+# at the sides (the arrows and the corner buttons end 164 units in from the side edges). Its
+# corners are anchored to the screen's corners, so it follows every screen shape.
+PLAY_TOP_INSET = 172
+PLAY_SIDE_INSET = 172
+PLAY_BOTTOM_INSET = 8
 CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
 
 
@@ -244,8 +251,13 @@ def win_particles():
 def scene():
     w, h = LETTER
     canvas_children = [
-        {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
-         "components": [image("ui/sky"), {"type": "backroundChanger"}]},
+        # The picture covers the screen at its own shape: on a narrower screen its sides are cut,
+        # more on the left (the sun is on the right), on a wider one its bottom (grass).
+        {"name": "Background",
+         "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.75, 1), size=(0, 0)),
+         "components": [image("ui/sky"), {"type": "backroundChanger"},
+                        {"type": "AspectRatioFitter", "aspectMode": 4,
+                         "aspectRatio": round(1920 / 1080, 4)}]},
         {"name": "AllAbove", "tag": "AllAbove",
          "note": "The lesson's play layer, hidden while the explanation clip plays.",
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
@@ -285,8 +297,10 @@ def scene():
          "children": [button(*b) for b in BUTTONS]},
         {"name": "Leave", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [button(*BACK_BUTTON)]},
-        {"name": "LeftUp", "rect": rect(anchors=(0, 1), size=(0, 0))},
-        {"name": "RightDown", "rect": rect(anchors=(1, 0), size=(0, 0))},
+        {"name": "LeftUp", "note": "The play area's top-left corner, clear of the controls.",
+         "rect": rect(anchors=(0, 1), pos=(PLAY_SIDE_INSET, -PLAY_TOP_INSET), size=(0, 0))},
+        {"name": "RightDown", "note": "The play area's bottom-right corner.",
+         "rect": rect(anchors=(1, 0), pos=(-PLAY_SIDE_INSET, PLAY_BOTTOM_INSET), size=(0, 0))},
         {"template": "Feedback/FeedbackManager"},
         {"template": "Lesson/ExitSlider"},
     ]

@@ -7,6 +7,7 @@
 #include "engine/platform/sdl_images.h"
 #include "engine/render/screenshot.h"
 #include "exit_fixture.h"
+#include "shell/input_manager.h"
 
 using namespace exittest;
 
@@ -117,6 +118,46 @@ INSTANTIATE_TEST_SUITE_P(LessonExit, ExitLeave,
                                            LeaveCase{Category::CategoryType::CapitalABCD, "B",
                                                      false},
                                            LeaveCase{Category::CategoryType::numbers, "12", true}));
+
+// Within 2 s of a lesson step the input gate is closed and the lesson cannot be left. The slide
+// past the mark then logs nothing, and the slider is not used up: held on past the mark, it leaves
+// as soon as the gate opens; let go, a later slide leaves.
+TEST_F(ExitTest, PastTheMarkWhileLeavingIsBlockedTheExitWaitsForTheGate) {
+    for (bool holdOn : {true, false}) {
+        SCOPED_TRACE(holdOn ? "held on past the mark" : "let go and slid again");
+        Object* gateObj = Object::create("Gate");
+        auto* gate = gateObj->addComponent<InputManager>();
+        ASSERT_EQ(InputManager::instance.get(), gate);
+        trace.lines.clear();
+        gate->DelayInput(2);  // a lesson step
+        press();
+        slideTo(255);
+        frames(20);
+        EXPECT_EQ(events("back_clicked"), 0);
+        EXPECT_TRUE(trace.starting("screen ").empty());
+        EXPECT_TRUE(close->_isStatusExit);
+        if (!holdOn) {
+            release();
+            run(1);
+        }
+        while (!gate->isCanInput() && now() < 30) frame();
+        if (!holdOn) {
+            frame();
+            EXPECT_EQ(events("back_clicked"), 0) << "nothing happens until the next slide";
+            press();
+            slideTo(255);
+        }
+        frame();
+        EXPECT_EQ(events("back_clicked"), 1);
+        EXPECT_EQ(trace.starting("screen ").size(), 1u);
+        EXPECT_FALSE(close->_isStatusExit);
+        release();
+        run(1);
+        // The next round starts from a fresh slider.
+        close->_isStatusExit = true;
+        Object::destroyImmediate(gateObj);
+    }
+}
 
 // While held, darkness follows the value; the caves are fully visible from half way (127.5 of
 // 0..255), where the cave's front appears, and stay so while held even when the engine slides back.

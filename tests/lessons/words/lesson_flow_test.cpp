@@ -224,6 +224,36 @@ TEST_F(ResetTest, TheRebuildRunsAtOneSecondAndTheUncoverStartsAt115) {
     EXPECT_EQ(SpellChacker::n_charactor, 0);
 }
 
+// A step taken while the opening item's pop-in is still scheduled (its FeelData, its ticks or its
+// car run still to come) must leave the new item a word that can be finished: every outline is
+// remembered by its letter's index, and every letter snaps in when dropped in order.
+TEST_F(ResetTest, AStepDuringTheOpeningPopInLeavesAWordThatCanBeFinished) {
+    for (double at : {0.0, 0.3, 0.6, 0.9}) {
+        SCOPED_TRACE("step " + std::to_string(at) + " s after opening");
+        open(CT::words, "CAT", {"Cat", "Dog"});
+        run(at);
+        LevelScreenEvent::loadObject = "Dog";
+        DataResetForwords(*gc);
+        run(1.2);  // the rebuild is done
+        EXPECT_FALSE(pop()._isDispos) << "the old item's car run reached the new letters";
+        untilOutlines();
+        run(1);  // the flights end
+        std::vector<CharController*> ls = letters();
+        ASSERT_EQ(ls.size(), 3u);
+        for (size_t i = 0; i < ls.size(); ++i) {
+            ASSERT_NE(outline(i), nullptr) << "outline " << i;
+            drop(ls[i], outline(i));
+            steps(4);
+            EXPECT_TRUE(ls[i]->isCatched) << "letter " << i;
+        }
+        EXPECT_TRUE(SpellChacker::alldone);
+        EXPECT_EQ(fm->wrongCount + fm->wrongSequenceCount, 0);
+        // The lesson goes, and the next round opens it afresh.
+        world->scenes().unloadSceneAsync("PlayScreen");
+        run(0.5);
+    }
+}
+
 TEST_F(ResetTest, TheLayerHiddenForTheClipComesBackWithTheNextItem) {
     open(CT::words, "CAT", {"Cat", "Dog"});
     run(4);

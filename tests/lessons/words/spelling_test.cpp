@@ -2,6 +2,11 @@
 // snap into the due outline, are pushed away and counted otherwise, and complete the word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/physics/physics_world.h"
+#include "lessons/words/char_animation.h"
+#include "lessons/words/idel_animation_play.h"
 #include "lessons/words/word_fixture.h"
 
 using namespace wordtest;
@@ -80,11 +85,99 @@ TEST_F(SpellingTest, APlacedLetterPassingAFilledNeighbourIsLeftAlone) {
     ASSERT_TRUE(placed(ls[1]));
     Vec3 home = drag(ls[1])->newPos;
     ls[1]->object().setPosition(outline(0)->object().position());  // on its way, over C's place
-    drag(ls[1])->newPos = home;  // still pulled home
+    drag(ls[1])->newPos = home;                                    // still pulled home
     steps(3);
     EXPECT_EQ(fm->wrongCount, 0);
     EXPECT_FLOAT_EQ(drag(ls[1])->newPos.x, home.x);
     EXPECT_FLOAT_EQ(drag(ls[1])->newPos.y, home.y);
+}
+
+// A quick drag lets go before the letter has caught up with the finger; the letter then glides on
+// to where it was let go. What it glides over is not where it was dropped: a right letter let go
+// over its due outline snaps in at once, however far behind the finger it was, and a wrong one
+// let go there is answered at once; outlines on the way judge nothing. A letter let go where it
+// touches two outlines lies over the nearer one.
+TEST_F(SpellingTest, ALetterIsJudgedWhereItWasLetGoNotWhereItGlides) {
+    struct Case {
+        const char* what;
+        size_t letter, over;  // the letter, the outline it lags over when the finger lets go
+        float toward;         // let go this share of the way from outline 0 to outline 1
+        float above;          // and this far above
+        bool placed;
+        int wrong;
+    };
+    for (Case c : {Case{"right letter, due outline", 0, 2, 0, 0, true, 0},
+                   Case{"wrong letter, due outline", 1, 2, 0, 0, false, 1},
+                   Case{"right letter touching the next outline too", 0, 2, 0.45f, 0, true, 0},
+                   Case{"let go above the outlines", 0, 1, 0, 300, false, 0}}) {
+        SCOPED_TRACE(c.what);
+        ready("cat");
+        dragTo(ls[2], {960, 900, 0});  // the first drag ends the flights
+        steps(3);
+        engine::AudioSource* error = outline(0)->errorSoundAudioSource.get();
+        ASSERT_NE(error, nullptr);
+        Vec3 o0 = outline(0)->object().position(), o1 = outline(1)->object().position();
+        Vec3 at = o0 + (o1 - o0) * c.toward + Vec3{0, c.above, 0};
+        CharController* l = ls[c.letter];
+        if (c.toward > 0) {  // the case is only one if the letter there touches both
+            l->object().setPosition(at);
+            auto* own = l->object().getComponent<engine::BoxCollider2D>();
+            auto touching = engine::physics::overlapCollider(*own);
+            auto touches = [&](size_t i) {
+                return std::count(touching.begin(), touching.end(),
+                                  outline(i)->object().getComponent<engine::BoxCollider2D>());
+            };
+            ASSERT_TRUE(touches(0) && touches(1));
+        }
+        // The letter lies over outline `over` while the finger is already at `at`.
+        l->object().setPosition(outline(c.over)->object().position());
+        steps(1);
+        MyDrage* d = drag(l);
+        engine::PointerEvent e;
+        e.position = e.pressPosition = l->object().position().xy();
+        d->onPointerDown(e);
+        d->onBeginDrag(e);
+        e.position = at.xy();
+        d->onDrag(e);
+        d->onEndDrag(e);
+        EXPECT_EQ(placed(l), c.placed) << "judged at the release";
+        EXPECT_EQ(fm->wrongCount, c.wrong) << "judged at the release";
+        EXPECT_EQ(error->isPlaying(), c.wrong > 0);
+        steps(30);  // the glide
+        EXPECT_EQ(placed(l), c.placed);
+        EXPECT_EQ(fm->wrongCount, c.wrong);
+        EXPECT_EQ(fm->wrongSequenceCount, 0);
+        if (c.placed) {
+            EXPECT_NEAR(l->object().position().x, o0.x, 2);
+            EXPECT_FALSE(outline(2)->isCharChecked);
+        }
+        world->scenes().unloadSceneAsync("PlayScreen");
+        run(0.5);
+    }
+}
+
+// A quick finger is far from where it took the letter by the time the drag begins (the first
+// movement is already long); the letter still ends where the finger ends, and snaps in.
+TEST_F(SpellingTest, AQuickDragKeepsTheLetterWhereTheFingerTookIt) {
+    ready("cat");
+    dragTo(ls[2], {960, 900, 0});  // the first drag ends the flights
+    steps(3);
+    CharController* c = ls[0];
+    Vec3 from = c->object().position(), to = outline(0)->object().position();
+    MyDrage* d = drag(c);
+    engine::PointerEvent e;
+    e.position = e.pressPosition = from.xy();
+    d->onPointerDown(e);
+    e.position = (from + (to - from) * 0.3f).xy();  // the drag begins on the first, long move
+    d->onBeginDrag(e);
+    d->onDrag(e);
+    e.position = to.xy();
+    d->onDrag(e);
+    d->onEndDrag(e);
+    EXPECT_NEAR(d->newPos.x, to.x, 0.5f);
+    EXPECT_NEAR(d->newPos.y, to.y, 0.5f);
+    EXPECT_TRUE(placed(c));
+    EXPECT_EQ(fm->wrongCount, 0);
 }
 
 TEST_F(SpellingTest, AWrongLetterIsCountedOncePerDragThoughPushedEveryStep) {
@@ -94,7 +187,7 @@ TEST_F(SpellingTest, AWrongLetterIsCountedOncePerDragThoughPushedEveryStep) {
     steps(6);
     EXPECT_EQ(fm->wrongCount, 1);
     EXPECT_GT(drag(ls[1])->newPos.y, y0 + 2 + 2 * 10);  // pushed in more than one step
-    drop(ls[1], outline(0), 2);  // a new drag may count again
+    drop(ls[1], outline(0), 2);                         // a new drag may count again
     steps(2);
     EXPECT_EQ(fm->wrongCount, 2);
 }
@@ -165,6 +258,33 @@ TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) 
     drop(ls[2], outline(2));
     steps(4);
     EXPECT_TRUE(SpellChacker::alldone);
+}
+
+// Letters placed before the idle timer has started (it starts a few seconds into the lesson) are
+// not among those it may bring alive: only the unplaced one comes alive by itself.
+TEST_F(SpellingTest, ALetterPlacedBeforeTheIdleTimerStartsNeverComesAliveByItself) {
+    ready("cat");
+    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking) << "placed too late for the case";
+    drop(ls[0], outline(0));
+    steps(4);
+    drop(ls[1], outline(1));
+    steps(4);
+    ASSERT_TRUE(placed(ls[0]) && placed(ls[1]));
+    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking);
+    auto* c = ls[0]->object().getComponent<CharAnimation>();
+    auto* a = ls[1]->object().getComponent<CharAnimation>();
+    auto* t = ls[2]->object().getComponent<CharAnimation>();
+    int tAlive = 0;
+    bool wasT = false;
+    for (double end = now() + 60; now() < end;) {
+        frame();
+        EXPECT_FALSE(c->_isPlaying) << "C came alive at " << now();
+        EXPECT_FALSE(a->_isPlaying) << "A came alive at " << now();
+        if (t->_isPlaying && !wasT) ++tAlive;
+        wasT = t->_isPlaying;
+        if (c->_isPlaying || a->_isPlaying) break;
+    }
+    EXPECT_GE(tAlive, 3) << "the idle timer brings the unplaced letter alive";
 }
 
 TEST_F(SpellingTest, TheFirstDragStopsEveryFlight) {

@@ -6,10 +6,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,9 +21,9 @@
 #include "home/home_fixture.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/words/animate.h"
-#include "lessons/words/data_reset_for_words.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/data_get_and_feel.h"
+#include "lessons/words/data_reset_for_words.h"
 #include "lessons/words/game_play_screen_scripts.h"
 #include "lessons/words/my_drage.h"
 #include "lessons/words/poping_end_random.h"
@@ -106,8 +105,7 @@ struct WordLessonTest : hometest::HomeTest {
 
     std::vector<CharController*> letters() const {
         std::vector<CharController*> out(data().spellCharacterArr.size(), nullptr);
-        for (CharController* c :
-             data().object().getComponentsInChildren<CharController>())
+        for (CharController* c : data().object().getComponentsInChildren<CharController>())
             if (c->_index >= 0 && c->_index < static_cast<int>(out.size()))
                 out[static_cast<size_t>(c->_index)] = c;
         return out;
@@ -133,7 +131,7 @@ struct WordLessonTest : hometest::HomeTest {
         MyDrage* d = letter->object().getComponent<MyDrage>();
         engine::PointerEvent e;
         Vec3 p = letter->object().position();
-        e.position = p.xy();
+        e.position = e.pressPosition = p.xy();
         d->onPointerDown(e);
         d->onBeginDrag(e);
         e.position = at.xy();
