@@ -19,7 +19,9 @@ void Animate::awake() {
     if (!instance) instance = this;
 }
 
-void Animate::start() { ResetStart(); }
+void Animate::start() {
+    ResetStart();
+}
 
 void Animate::ResetStart() {
     // 1.

@@ -34,10 +34,10 @@ class Animate : public engine::Component {
 
     std::string spell;
     engine::Ref<GameController> gc;
-    engine::Template charPrefab;  // one panel letter (authored)
+    engine::Template charPrefab;                 // one panel letter (authored)
     engine::Ref<CharController> charController;  // carried
-    float maxVal = 0, maxIndex = 1, minVal = 0;   // padding parameters (authored)
-    float minI = 0;                               // carried
+    float maxVal = 0, maxIndex = 1, minVal = 0;  // padding parameters (authored)
+    float minI = 0;                              // carried
     std::vector<engine::Ref<engine::Object>> allObjList;
     engine::Ref<engine::AudioSource> finalAudioSource;  // holds the item's closing explanation
     engine::Ref<engine::Image> _spImage;

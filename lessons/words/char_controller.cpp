@@ -15,7 +15,9 @@ const bool kStaticsReset = [] {
 }();
 }  // namespace
 
-void CharController::awake() { instance = this; }
+void CharController::awake() {
+    instance = this;
+}
 
 void CharController::start() {
     _index = count;
@@ -30,7 +32,9 @@ void CharController::start() {
     count += 1;
 }
 
-void CharController::onDisable() { count = 0; }
+void CharController::onDisable() {
+    count = 0;
+}
 
 void CharController::FeelData() {
     if (engine::Image* image = _alphabetImage.get()) {
@@ -86,8 +90,7 @@ void CharController::Dispose() {
         if (pop && _index >= 0 && _index < static_cast<int>(pop->blanksArr.size()))
             pop->blanksArr[static_cast<size_t>(_index)] = blank;
         else
-            engine::logLine("CharController: no outline slot for letter " +
-                            std::to_string(_index));
+            engine::logLine("CharController: no outline slot for letter " + std::to_string(_index));
         // A stable name by letter index, so scripts and people can tell the outlines apart.
         blank->setName("Blank_" + std::to_string(_index));
         SpellChacker* checker = blank->getComponent<SpellChacker>();

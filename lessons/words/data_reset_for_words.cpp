@@ -62,14 +62,18 @@ void FadeInDataForWords() {
         missing("letters' parent");
     }
     // The final panel forgets the word.
-    if (panel) panel->ResetVariables();
-    else missing("Animate");
+    if (panel)
+        panel->ResetVariables();
+    else
+        missing("Animate");
     // The letters' row lays them out again.
     if (letters)
         if (auto* row = letters->getComponent<engine::RowLayout>()) row->setEnabled(true);
     // The idle prompt forgets the old letters.
-    if (idle) idle->ResetValue();
-    else missing("IdelAnimationPlay");
+    if (idle)
+        idle->ResetValue();
+    else
+        missing("IdelAnimationPlay");
     // The pop-in starts over.
     if (pop) {
         pop->ValueReset();
@@ -83,12 +87,16 @@ void FadeInDataForWords() {
         screen->DataResetStart();
     }
     // The new item's record and letters.
-    if (DataGetAndFeel* data = DataGetAndFeel::instance.get()) data->ResetStart();
-    else missing("DataGetAndFeel");
+    if (DataGetAndFeel* data = DataGetAndFeel::instance.get())
+        data->ResetStart();
+    else
+        missing("DataGetAndFeel");
     // The idle prompt and the final panel start again.
     if (idle) idle->ResetStrat();
     if (panel) panel->ResetStart();
     // The feedback counters start from nothing.
-    if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->ResetVariables();
-    else missing("FeedbackManager");
+    if (FeedbackManager* fm = FeedbackManager::instance.get())
+        fm->ResetVariables();
+    else
+        missing("FeedbackManager");
 }

@@ -7,13 +7,13 @@
 #include "engine/motion/skeleton_figure.h"
 #include "engine/ui/input.h"
 #include "lessons/common/stop_all.h"
-#include "shell/category.h"
-#include "shell/resource_paths.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/data_reset_for_words.h"
+#include "shell/category.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
+#include "shell/resource_paths.h"
 #include "shell/sound_manager.h"
 
 namespace {
@@ -41,7 +41,9 @@ const std::vector<std::string>* trainLabels() {
     return train ? &train->WagonLabels() : nullptr;
 }
 
-bool wordsCategory() { return Category::categorytype == Category::CategoryType::words; }
+bool wordsCategory() {
+    return Category::categorytype == Category::CategoryType::words;
+}
 
 void rebuildLesson() {
     if (GameController* gc = GameController::instance.get())
@@ -51,7 +53,9 @@ void rebuildLesson() {
 }
 }  // namespace
 
-void GamePlayScreenScripts::awake() { instance = this; }
+void GamePlayScreenScripts::awake() {
+    instance = this;
+}
 
 void GamePlayScreenScripts::start() {
     if (engine::Button* restart = restartButton.get()) {
@@ -121,9 +125,8 @@ void GamePlayScreenScripts::Step(int step) {
     // 3.-4. Find the open item among the wagon labels.
     const std::vector<std::string>* labels = trainLabels();
     if (!labels) return;
-    std::string current =
-        ResourcePaths::Upper(Category::LabelForContentKey(Category::categorytype,
-                                                          LevelScreenEvent::loadObject));
+    std::string current = ResourcePaths::Upper(
+        Category::LabelForContentKey(Category::categorytype, LevelScreenEvent::loadObject));
     int count = static_cast<int>(labels->size());
     int found = -1;
     for (int k = step > 0 ? 0 : 1; k < count; ++k) {
@@ -142,9 +145,13 @@ void GamePlayScreenScripts::Step(int step) {
     rebuildLesson();
 }
 
-void GamePlayScreenScripts::OnNextButtonClick() { Step(+1); }
+void GamePlayScreenScripts::OnNextButtonClick() {
+    Step(+1);
+}
 
-void GamePlayScreenScripts::OnPrevButtonClick() { Step(-1); }
+void GamePlayScreenScripts::OnPrevButtonClick() {
+    Step(-1);
+}
 
 void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
     if (!inputOpen()) return;

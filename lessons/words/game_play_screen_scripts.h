@@ -29,15 +29,15 @@ class GamePlayScreenScripts : public engine::Component {
   public:
     inline static engine::Ref<GamePlayScreenScripts> instance;
 
-    engine::Ref<engine::Object> nextbtObj;  // authored
-    engine::Ref<engine::Object> prevbtObj;  // authored
-    engine::Ref<engine::Button> restartButton;  // authored
+    engine::Ref<engine::Object> nextbtObj;         // authored
+    engine::Ref<engine::Object> prevbtObj;         // authored
+    engine::Ref<engine::Button> restartButton;     // authored
     engine::Ref<engine::Camera> playscreenCamera;  // authored: the lesson camera
     engine::Ref<engine::Canvas> playScreenCanvas;  // the canvas of "CanvasUi" (set by the outlines)
     engine::Ref<engine::Object> completeObjPrefab;  // the explanation clip, once cloned
     engine::Ref<engine::Object> winPaticlesPrefab;  // authored
     engine::Ref<engine::Object> _buttonParentTF;    // authored: the group tagged "Open"
-    bool _isOnePress = true;  // carried
+    bool _isOnePress = true;                        // carried
     std::string _firstWagontxt, _lastWagontxt;
 
     // Shows or hides next and previous for the selected item; freezes the animated buttons.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "home_fixture.h"
-#include "shell/records.h"
 #include "shell/game_controller.h"
+#include "shell/records.h"
 
 using namespace hometest;
 using engine::Object;

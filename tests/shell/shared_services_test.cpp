@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object.h"
-#include "shell/category.h"
 #include "services/open_content.h"
 #include "services/push_notification.h"
+#include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"

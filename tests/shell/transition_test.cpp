@@ -107,7 +107,8 @@ TEST_F(TransitionTest, ACoverOverARunningTransitionStartsFromZeroAndTheNewOneWin
         }
         fx->PlayEffectsTransition();  // the earlier tween is still running
         run(1.0 / 60);
-        EXPECT_LT(scaleOf(2), 0.1f) << "the screen opens for a moment; reverse first: " << reverseFirst;
+        EXPECT_LT(scaleOf(2), 0.1f)
+            << "the screen opens for a moment; reverse first: " << reverseFirst;
         run(0.6);
         EXPECT_EQ(circles[2]->localScale(), engine::Vec3(5, 5, 0)) << reverseFirst;
     }
