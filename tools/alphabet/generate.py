@@ -288,13 +288,14 @@ def lesson_template(letter, glyph):
 
 # The card covers the finished lesson row (the letter celebrates at 1.5 times its size) but not
 # the buttons: the side buttons' inner edges are 667 canvas units from the centre on a 4:3 tablet,
-# and the exit slider is at the top.
-CLIP_CARD = (1320, 900)
-CARD_Y = -80
+# and the exit slider is at the top. It also fits the shortest canvas, a 21:9 phone's (934 units
+# high at the clips' match of 0.5), so it is never cut at the bottom.
+CLIP_CARD = (1320, 820)
+CARD_Y = -40
 CLIP_SORTING_ORDER = 20
 LETTER_Y = 140
 PICTURE_Y = -140
-WORD_Y = -400
+WORD_Y = -370
 SIDE_X = 350
 
 
