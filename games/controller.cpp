@@ -85,7 +85,7 @@ void Controller::awake() {
 }
 
 void Controller::start() {
-    // 1.1-1.3
+    // The category, its items and the fade time.
     enumSelectedCategory = FromSubCategory(static_cast<int>(SubCategory::subcategorytype));
     categoryName = Name(enumSelectedCategory);
     fadeInOutSecFlt = std::max(fadeInOutSecFlt, 0.5f);
@@ -94,7 +94,7 @@ void Controller::start() {
     categoryData = engine::resources::load<CategoryData>(path);
     if (!categoryData) engine::logLine("Controller: no CategoryData at \"" + path + "\"");
     _categoryLengthInt = categoryData ? static_cast<int>(categoryData->category.size()) : 0;
-    // 1.4-1.5
+    // No reset until the first draw is on the wheel.
     if (engine::Image* reset = btnReset.get()) reset->raycastTarget = false;
     invoke("FirstTimeRandomSkeletonGeneration", 0.4);
 }
@@ -149,12 +149,12 @@ void Controller::FirstTimeRandomSkeletonGeneration() {
 }
 
 engine::Routine Controller::SkeletonGeneration() {
-    // 3.1-3.2
+    // The wheel takes taps; one item drawn per slot, each at most once.
     if (ClickControl* click = ClickControl::instance.get()) click->isClick = true;
     randomList.clear();
     for (int i = 0, n = SlotCount(); i < n; ++i)
         if (!GetRandomNumber()) break;
-    // 3.3: one clockwise turn of the handle, then the wheel and reset take touches.
+    // One clockwise turn of the handle, then the wheel and reset take touches.
     Spinner* spinner = Spinner::instance.get();
     engine::Object* handle = spinner ? spinner->clickColliderGO.get() : nullptr;
     if (handle) {
@@ -172,7 +172,7 @@ engine::Routine Controller::SkeletonGeneration() {
     } else {
         engine::logLine("Controller: no spin handle for the intro spin");
     }
-    // 3.4
+    // The items appear one after another.
     const std::vector<int> draw = randomList;
     for (size_t k = 0; k < draw.size(); ++k) {
         if (!CreateItem(draw[k], static_cast<int>(k)))
@@ -183,17 +183,17 @@ engine::Routine Controller::SkeletonGeneration() {
 }
 
 void Controller::RandomSkeletonGeneration(engine::Object* suffle) {
-    // 4.1
+    // Only when the wheel takes taps and nothing turns.
     ClickControl* click = ClickControl::instance.get();
     if (!click || !click->isClick) return;
     if (Spinner* s = Spinner::instance.get(); s && s->isStartSpin) return;
     if (RotateNeedle* r = RotateNeedle::instance.get(); r && r->isNeedleRotation) return;
-    // 4.2-4.3
+    // The reset rests a moment, with the click and a bounce.
     if (engine::Image* reset = btnReset.get()) reset->raycastTarget = false;
     playSound("SettingButtonClick");
     click->SetClickOff(2);
     bounce(suffle);
-    // 4.4-4.5
+    // The old items fade out and a new draw follows.
     DestroyExistingItems();
     invoke("GenerateNewRandomSkeletons", fadeInOutSecFlt + 0.1);
 }
@@ -244,15 +244,15 @@ void Controller::GameobjectsStatus(bool status) {
 }
 
 void Controller::OnCloseButtonClick(engine::Object* back) {
-    // 8.1
+    // Logged as a return to the home screen.
     EventLog& log = *EventLog::Instance();
     log.SetEventScreenView("Home Screen");
     log.LogEventWith("back_clicked", "user_actions", LevelScreenEvent::loadObject + "/back_click");
-    // 8.2
+    // No touches while the button bounces.
     setGate(false);
     playSound("SettingButtonClick");
     bounce(back);
-    // 8.3
+    // The game's scene unloads; with none to leave, touches come back.
     engine::Scene* active = engine::world().scenes().activeScene();
     const std::string name = active ? active->name() : std::string();
     if (name != GameController::kHomeScene && GameController::instance) {

@@ -74,7 +74,7 @@ void Needle::onTriggerEnter(engine::Component& other) {
 }
 
 void Needle::onTriggerStay(engine::Component& other) {
-    // 6.1
+    // Only an armed needle picks, and only once the handle and the wheel are still.
     if (!isOneTime) return;
     if (RotateNeedle* r = RotateNeedle::instance.get(); r && r->isNeedleRotation) return;
     if (Spinner* s = Spinner::instance.get(); s && s->isStartSpin) return;
@@ -83,14 +83,14 @@ void Needle::onTriggerStay(engine::Component& other) {
 
 void Needle::pick(engine::Object& segment) {
     Controller* controller = Controller::instance.get();
-    // 6.2
+    // One pick per spin; the segment's name is shown.
     isOneTime = false;
     if (engine::Text* t = selectedValueTxt.get()) t->text = segment.name();
     if (!controller) {
         engine::logLine("Needle: no spinner controller to pick from");
         return;
     }
-    // 6.3
+    // The item in the picked slot, remembered by name.
     const int index = GetIndex();
     engine::Object* slots = controller->skeletonFiles.get();
     engine::Object* slot = slots ? slots->child(index) : nullptr;
@@ -99,10 +99,10 @@ void Needle::pick(engine::Object& segment) {
         return;
     }
     seletedTemplate = slot->child(0)->name();
-    // 6.4
+    // The clip screen opens once.
     if (controller->isTimlineScene) return;
     controller->isTimlineScene = true;
-    // 6.5
+    // No more touches on the wheel or the back button; the stop sound and a burst on the slot.
     if (Spinner* s = Spinner::instance.get())
         if (engine::Object* handle = s->clickColliderGO.get())
             if (auto* collider = handle->getComponent<engine::CircleCollider2D>())
@@ -112,7 +112,7 @@ void Needle::pick(engine::Object& segment) {
     if (ParticleGO)
         if (engine::Object* burst = ParticleGO.instantiate(slot)) engine::Object::destroy(burst, 2);
     if (engine::Image* back = controller->btnBack.get()) back->raycastTarget = false;
-    // 6.6
+    // Two seconds to see the pick, then on to its clip.
     invoke("ChangeTimelineScene", 2);
 }
 

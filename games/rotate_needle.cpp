@@ -95,7 +95,7 @@ void RotateNeedle::tapStart() {
 void RotateNeedle::update() {
     if (spinning()) return;
 
-    // 2.1: the first touch.
+    // The first touch.
     if (engine::Input::touchCount() > 0) {
         engine::Touch touch = engine::Input::getTouch(0);
         switch (touch.phase) {
@@ -126,13 +126,13 @@ void RotateNeedle::update() {
         }
     }
 
-    // 2.2: the handle's angular speed.
+    // The handle's angular speed.
     const float z = handleAngle();
     const float dt = static_cast<float>(engine::world().time().deltaTime());
     dif = dt > 0 ? std::fabs((lastframval - z) / dt) : 0;
     lastframval = z;
 
-    // 2.3: at rest?
+    // At rest?
     if (dif <= 1 && !onOBJ) {
         stopRotate = false;
         if (isNeedleRotation) {
@@ -143,7 +143,7 @@ void RotateNeedle::update() {
     }
     stopRotate = dif <= 1;
 
-    // 2.4: the finger turns the handle, or it coasts.
+    // The finger turns the handle, or it coasts.
     const engine::Vec2 centre{object().position().x, object().position().y};
     if (engine::Input::getMouseButtonDown(0) && onOBJ) {
         DeltaRotation = 0;

@@ -29,20 +29,20 @@ void SelectTimeline::awake() {
 
 void SelectTimeline::start() {
     const SpellDataHolder* record = pickedRecord();
-    // 1.1
+    // The picked item's spoken name.
     normalClipAS = object().addComponent<engine::AudioSource>();
     if (record) normalClipAS->clip = record->spellD.SimpleSound;
-    // 1.2
+    // The screen uncovers.
     if (TransitionEffect* t = TransitionEffect::instance.get()) t->PlayEffectsTransitionReverse();
-    // 1.3
+    // The explanation clip's sound.
     engine::Object* parent = timelineParent.get();
     explanationClipAS = parent ? parent->getComponent<engine::AudioSource>() : nullptr;
-    // 1.4
+    // The picked item's template and its name on screen.
     Needle* needle = Needle::instance.get();
     templateStr = needle ? needle->seletedTemplate : std::string();
     if (engine::Text* name = _nameOfTimelineText.get()) name->text = record ? record->name : "";
     if (!record) engine::logLine("SelectTimeline: no record of the picked item to show");
-    // 1.5
+    // The explanation clip half a second later.
     if (!templateStr.empty()) invoke("GenerateTemplate", 0.5);
 }
 

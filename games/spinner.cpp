@@ -33,14 +33,14 @@ void Spinner::StopNeedle() {
 Spinner::Step Spinner::Advance() {
     Step step;
     float m = _multiplierFlt;
-    // 1.3: the turn of this frame.
+    // The turn of this frame.
     if (m > 0) step.turn = m;
-    // 1.4: a turn below one degree is the last one.
+    // A turn below one degree is the last one.
     if (m < 1) {
         isStartSpin = false;
         step.running = false;
     }
-    // 1.5-1.6
+    // Up to full speed, then slowing down.
     if (m < static_cast<float>(_endCountInt) && !_isRound1) {
         m += _spinnerSpeedFlt;
     } else {
@@ -59,13 +59,13 @@ Spinner::Step Spinner::Advance() {
 }
 
 void Spinner::update() {
-    // 1.1
+    // The needle follows the handle.
     engine::Object& handle = object();
     if (engine::Object* needle = needleGO.get()) {
         needle->setLocalEuler(handle.localEuler());
         _lastRotationNeedle = needle->localEuler().z;
     }
-    // 1.2
+    // A spin under way turns the handle.
     if (!isStartSpin) return;
     Step step = Advance();
     if (step.turn > 0) {

@@ -24,14 +24,14 @@ void Animate::start() {
 }
 
 void Animate::ResetStart() {
-    // 1.
+    // The panel's own parts, its sound switched on.
     finalAudioSource = object().getComponent<engine::AudioSource>();
     if (engine::AudioSource* sound = finalAudioSource.get()) sound->setEnabled(true);
     allObjList.clear();
     panelAnimator = object().getComponent<engine::StateAnimator>();
     _hlgHorizontalLayoutGroup = object().getComponent<engine::RowLayout>();
 
-    // 2. The spelling to show.
+    // The spelling to show.
     spell.clear();
     try {
         if (!gc) gc = GameController::instance;
@@ -43,7 +43,7 @@ void Animate::ResetStart() {
         engine::logLine(std::string("exception ex: ") + ex.what());
     }
 
-    // 3. Longer words get less padding.
+    // Longer words get less padding.
     _len = static_cast<int>(spell.size());
     _val = minVal + (maxVal - maxVal / maxIndex * static_cast<float>(_len));
     if (engine::RowLayout* row = _hlgHorizontalLayoutGroup.get()) {
@@ -51,7 +51,7 @@ void Animate::ResetStart() {
         row->padding.right = static_cast<int>(_val);
     }
 
-    // 4. One panel letter per character, its animated form as its first child.
+    // One panel letter per character, its animated form as its first child.
     ATOZDATA* table = ATOZDATA::obj.get();
     for (char ch : spell) {
         const Charact* letter =
@@ -76,10 +76,10 @@ void Animate::ResetStart() {
         startRoutine(Fitting(panelLetter, form));
     }
 
-    // 5.
+    // Once the row has laid the letters out, it lets go of them and they animate.
     startRoutine(AtEndOfFrame());
 
-    // 6. The closing explanation.
+    // The closing explanation.
     GameController* controller = gc.get();
     if (controller && controller->spellDataHolder &&
         controller->spellDataHolder->spellD.FinalEplenetion)

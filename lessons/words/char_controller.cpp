@@ -77,10 +77,10 @@ void CharController::onTriggerEnter(engine::Component& other) {
 }
 
 void CharController::Dispose() {
-    // 1. From now on a finger can take the letter.
+    // From now on a finger can take the letter.
     if (engine::Image* image = _alphabetImage.get()) image->raycastTarget = true;
 
-    // 2. The outline, remembered by the letter's index.
+    // The outline, remembered by the letter's index.
     engine::Object* blank = emptyCharacterObj.instantiate(gameObject());
     if (!blank) {
         engine::logLine("CharController: letter '" + object().name() +
@@ -94,13 +94,13 @@ void CharController::Dispose() {
         // A stable name by letter index, so scripts and people can tell the outlines apart.
         blank->setName("Blank_" + std::to_string(_index));
         SpellChacker* checker = blank->getComponent<SpellChacker>();
-        // 3. The first letter is due at once. An outline that appears after the letters before
+        // The first letter is due at once. An outline that appears after the letters before
         // it were placed (the child was quicker than the car) is due at once as well: the
         // placements that made it due ran before it existed.
         if (checker && (_index == 0 || _index == SpellChacker::n_currect)) checker->isCanPut = true;
-        // 4. What the outline expects.
+        // What the outline expects.
         if (checker) checker->charact = charactor;
-        // 5. In the letters' row, where the letter stood, behind every letter.
+        // In the letters' row, where the letter stood, behind every letter.
         engine::Vec3 at = object().position();
         blank->setParent(object().parent(), false);
         blank->setPosition(at);
@@ -110,7 +110,7 @@ void CharController::Dispose() {
         blank->setAsFirstSibling();
     }
 
-    // 6. Free to fly and to be dragged.
+    // Free to fly and to be dragged.
     isDisposable = true;
     if (engine::ClipAnimation* clip = alphabetAnimation.get()) clip->setEnabled(false);
 }

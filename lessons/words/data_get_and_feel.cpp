@@ -41,20 +41,20 @@ void DataGetAndFeel::ResetStart() {
     // due; none of them may reach the new item.
     cancelInvoke();
     try {
-        // 1.-3.
+        // The item's spelling, in upper case, and its first letter.
         if (!gc) gc = GameController::instance;
         spellCharacterArr.clear();
         LevelScreenEvent::loadObject = ResourcePaths::Upper(LevelScreenEvent::loadObject);
         spell = LevelScreenEvent::loadObject;
         firstIndex = spell.substr(0, 1);
-        // 4. The record, by category.
+        // The record, by category.
         GameController* controller = gc.get();
         if (!controller) throw std::runtime_error("no GameController holds the lesson's record");
         std::string path =
             ResourcePaths::WordLessonRecord(static_cast<int>(Category::categorytype), spell);
         if (!path.empty())
             controller->spellDataHolder = engine::resources::load<SpellDataHolder>(path);
-        // 5. The spoken name after the fade, the spelled word ready for the end.
+        // The spoken name after the fade, the spelled word ready for the end.
         if (const SpellDataHolder* record = controller->spellDataHolder.get()) {
             if (record->spellD.SimpleSound) {
                 if (engine::AudioSource* source = spellAudioSource.get())
@@ -66,11 +66,11 @@ void DataGetAndFeel::ResetStart() {
             engine::logLine("DataGetAndFeel: no record at '" + path + "'");
         }
     } catch (const std::exception& ex) {
-        // 6.
+        // Logged; the letters below are still laid out.
         engine::logLine(std::string("exception ex: ") + ex.what());
     }
 
-    // 7.-8. One letter per character; the table decides what can be spelled.
+    // One letter per character; the table decides what can be spelled.
     ATOZDATA* table = ATOZDATA::obj.get();
     if (!table) engine::logLine("DataGetAndFeel: no letter table (ATOZDATA) in the scene");
     for (char ch : spell) {
@@ -93,7 +93,7 @@ void DataGetAndFeel::ResetStart() {
         spellCharacterArr.push_back(key);
     }
 
-    // 9.
+    // The opening show starts once the screen has faded in.
     invoke("FeelData", transitionTime());
 }
 

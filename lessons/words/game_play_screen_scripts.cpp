@@ -72,7 +72,7 @@ void GamePlayScreenScripts::update() {
 }
 
 void GamePlayScreenScripts::DataResetStart() {
-    // 1. The ends of the train.
+    // The ends of the train.
     _firstWagontxt.clear();
     _lastWagontxt.clear();
     if (const std::vector<std::string>* labels = trainLabels(); labels && !labels->empty()) {
@@ -82,14 +82,14 @@ void GamePlayScreenScripts::DataResetStart() {
         engine::logLine("GamePlayScreenScripts: no train to step along");
     }
 
-    // 2. The animated buttons stand still.
+    // The animated buttons stand still.
     if (engine::Object* group = _buttonParentTF.get())
         for (engine::SkeletonGraphic* figure :
              group->getComponentsInChildren<engine::SkeletonGraphic>(true))
             if (engine::TrackEntry* entry = figure->setAnimation(0, "Idle_2", false))
                 entry->timeScale = 0;
 
-    // 3. Next and previous at the ends.
+    // Next and previous at the ends.
     std::string name = ResourcePaths::Upper(LevelScreenEvent::loadObject);
     bool hideNext, hidePrev;
     if (wordsCategory()) {
@@ -117,12 +117,12 @@ void GamePlayScreenScripts::VariableReset() {
 }
 
 void GamePlayScreenScripts::Step(int step) {
-    // 1.-2.
+    // One press at a time, with the click sound.
     if (!inputOpen()) return;
     blockInput();
     playSound("NumberClick");
 
-    // 3.-4. Find the open item among the wagon labels.
+    // Find the open item among the wagon labels.
     const std::vector<std::string>* labels = trainLabels();
     if (!labels) return;
     std::string current = ResourcePaths::Upper(
@@ -138,7 +138,7 @@ void GamePlayScreenScripts::Step(int step) {
     }
     if (found < 0) return;
 
-    // 5.-6. The neighbour, as a content key, rebuilt in place.
+    // The neighbour, as a content key, rebuilt in place.
     const std::string& label = (*labels)[static_cast<size_t>(found + step)];
     LevelScreenEvent::loadObject = Category::ContentKeyForLabel(Category::categorytype, label);
     SetOffRaycastOfButtons();
@@ -162,15 +162,15 @@ void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
 }
 
 void GamePlayScreenScripts::OnBackClick() {
-    // 1.-2.
+    // Only while input is open, with the click sound.
     if (!inputOpen()) return;
     playSound("SettingButtonClick");
-    // 3.-4. The explanation clip and the final panel's sound stop before the lesson goes.
+    // The explanation clip and the final panel's sound stop before the lesson goes.
     if (StopAll* clip = StopAll::obj.get())
         if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
     if (Animate* panel = Animate::instance.get())
         if (engine::AudioSource* sound = panel->finalAudioSource.get()) sound->stop();
-    // 5.
+    // The lesson's screen unloads.
     if (GameController* gc = GameController::instance.get())
         gc->SceneUnLoad("PlayScreen");
     else

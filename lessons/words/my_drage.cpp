@@ -96,14 +96,14 @@ void MyDrage::onPointerUp(engine::PointerEvent&) {}
 
 void MyDrage::onBeginDrag(engine::PointerEvent& e) {
     if (!active()) return;
-    // 1. The lesson's first drag: every letter stays where it is now (the flights end).
+    // The lesson's first drag: every letter stays where it is now (the flights end).
     if (!isfirstdrage) {
         Singleton<EventLog>::Instance()->LogEventWith(
             "dragging_started", "user_actions", "dragging_started/" + LevelScreenEvent::loadObject);
         isfirstdrage = true;
         if (valassine) valassine->fire();
     }
-    // 2.-4.
+    // Upright while dragged, and marked as taken by the finger.
     setWorldEuler({});
     // The offset from where the finger took the letter: a quick finger is already well on its way
     // when the drag begins, and the letter must still end where the finger ends.
@@ -111,7 +111,7 @@ void MyDrage::onBeginDrag(engine::PointerEvent& e) {
     _dif = {p.x - e.pressPosition.x, p.y - e.pressPosition.y, p.z};
     isDrag = true;
     isMY_FirstDrag = true;
-    // 5. One wrong and one wrong-sequence move may be counted in this drag.
+    // One wrong and one wrong-sequence move may be counted in this drag.
     if (FeedbackManager* fm = FeedbackManager::instance.get()) {
         fm->canCountWrong = true;
         fm->canCountSequnceWrong = true;

@@ -48,12 +48,12 @@ void PopingEndRandom::awake() {
 }
 
 void PopingEndRandom::FeelData() {
-    // 1.
+    // The slot lists start empty.
     randomArrList.clear();
     randomUpArrList.clear();
     randomDownArrList.clear();
 
-    // 2.
+    // Every slot, and every letter with its animation and its drag.
     allrandomposesArr.clear();
     collect(allRandomPosTF.get(), allrandomposesArr);
     allcharController.clear();
@@ -67,7 +67,7 @@ void PopingEndRandom::FeelData() {
         for (MyDrage* d : letters->getComponentsInChildren<MyDrage>()) allMyDr.emplace_back(d);
     }
 
-    // 3. Tilt every slot a little.
+    // Tilt every slot a little.
     engine::Random& random = engine::platform().random();
     for (engine::Object* side : {allRandomPosUpTF.get(), allRandomPosDownTF.get()}) {
         if (!side) continue;
@@ -75,7 +75,7 @@ void PopingEndRandom::FeelData() {
             setWorldZ(image->object(), random.range(-10.0f, 10.0f));
     }
 
-    // 4.-5.
+    // The letters' objects, room for each slot's place and tilt, and a flight speed per letter.
     allcharsArr.clear();
     for (auto& c : allcharController) allcharsArr.emplace_back(c ? c->gameObject() : nullptr);
     rotationeulersArr.assign(allcharController.size(), engine::Vec3{});
@@ -85,13 +85,13 @@ void PopingEndRandom::FeelData() {
     for (size_t i = 0; i < allcharController.size(); ++i)
         _tempsArr.push_back(random.range(speed * 0.5f, speed));
 
-    // 6. The slots not given out yet (the parents themselves are not slots).
+    // The slots not given out yet (the parents themselves are not slots).
     collect(allRandomPosUpTF.get(), randomUpArrList);
     if (!randomUpArrList.empty()) randomUpArrList.erase(randomUpArrList.begin());
     collect(allRandomPosDownTF.get(), randomDownArrList);
     if (!randomDownArrList.empty()) randomDownArrList.erase(randomDownArrList.begin());
 
-    // 7. Lower and upper slots alternately, letter 0 a lower one, each slot once.
+    // Lower and upper slots alternately, letter 0 a lower one, each slot once.
     size_t total = randomUpArrList.size() + randomDownArrList.size();
     for (size_t k = 0; k < total; ++k) {
         auto& list = (k % 2 == 0) ? randomDownArrList : randomUpArrList;
@@ -115,7 +115,7 @@ void PopingEndRandom::FeelData() {
         engine::logLine("PopingEndRandom: " + std::to_string(allcharController.size()) +
                         " letters but only " + std::to_string(total) + " scatter slots");
 
-    // 8.
+    // The letters pulse, one tick after another.
     invokeRepeating("Poping", 0.01, 0.05);
 }
 
@@ -176,7 +176,7 @@ void PopingEndRandom::LateCal() {
 void PopingEndRandom::update() {
     float dt = static_cast<float>(engine::gameTime().deltaTime());
 
-    // 1. The wave.
+    // The wave.
     if (isWave) {
         _evaluateTime += dt * waveSpeed;
         if (engine::Object* letters = allCharactorTF.get()) {
@@ -193,10 +193,10 @@ void PopingEndRandom::update() {
         _evaluateTime = 0;
     }
 
-    // 2. The child's first drag ends the show (this frame's flight still runs).
+    // The child's first drag ends the show (this frame's flight still runs).
     if (MyDrage::isfirstdrage) setEnabled(false);
 
-    // 3. The flight.
+    // The flight.
     if (!_isDispos) return;
     float f = std::min(1.0f, std::max(0.0f, dt * speed));
     float turn = std::min(1.0f, dt * speed * 80);

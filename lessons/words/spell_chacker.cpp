@@ -61,7 +61,7 @@ void SpellChacker::onDisable() {
 }
 
 void SpellChacker::start() {
-    // 1. Developer shortcut.
+    // Developer shortcut.
     try {
         if (engine::Object* debug = engine::world().findWithTag("debug"))
             if (engine::Button* button = debug->getComponent<engine::Button>()) {
@@ -73,7 +73,7 @@ void SpellChacker::start() {
     } catch (const std::exception&) {
     }
 
-    // 2. The outline's own sound and the lesson's error and completion sounds.
+    // The outline's own sound and the lesson's error and completion sounds.
     if (!_foraudioobj) _foraudioobj = engine::world().findWithTag("audio");
     currectSoundAudioSource = object().getComponent<engine::AudioSource>();
     errorSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceErrorSound");
@@ -81,7 +81,7 @@ void SpellChacker::start() {
     if (!errorSoundAudioSource || !cmltSoundAudioSource)
         engine::logLine("SpellChacker: the \"audio\" object or its sound children are missing");
 
-    // 3. The item's explanation clip.
+    // The item's explanation clip.
     gc = GameController::instance;
     try {
         GameController* controller = gc.get();
@@ -92,13 +92,13 @@ void SpellChacker::start() {
         engine::logLine(std::string("exception ex: ") + ex.what());
     }
 
-    // 4.-5.
+    // One more outline; it shows its letter's blank and holds the letter's sound.
     n_charactor += 1;
     if (engine::Image* image = _charcaterImage.get()) image->sprite = charact.blankSprite;
     if (engine::AudioSource* sound = currectSoundAudioSource.get())
         sound->clip = charact.sortSoundAudioClip;
 
-    // 6. The lesson canvas.
+    // The lesson canvas.
     if (engine::Object* canvasObj = engine::world().find("CanvasUi")) {
         _playScreenCanvas = canvasObj->getComponent<engine::Canvas>();
         if (GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get())
@@ -107,10 +107,10 @@ void SpellChacker::start() {
         engine::logLine("SpellChacker: no object named \"CanvasUi\"");
     }
 
-    // 7. The lesson's top layer.
+    // The lesson's top layer.
     allAboveObj = engine::world().findWithTag("AllAbove");
 
-    // 8. A letter must come close to the centre to count.
+    // A letter must come close to the centre to count.
     if (auto* box = object().getComponent<engine::BoxCollider2D>()) {
         engine::Vec2 size = object().rectSize();
         box->size = {size.x / 5, size.y / 5};
@@ -149,18 +149,18 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     MyDrage* drag = letter ? letter->getComponent<MyDrage>() : nullptr;
     CharController* ctrl = letter ? letter->getComponent<CharController>() : nullptr;
 
-    // 1. Only a letter that has been dragged and let go is judged, and only where it was let go.
+    // Only a letter that has been dragged and let go is judged, and only where it was let go.
     auto* trigger = dynamic_cast<engine::Collider2D*>(&other);
     if (drag && ctrl && trigger && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag &&
         RestingOutline(*trigger, *drag) == this) {
-        // 2. A filled outline takes no other letter. (A placed letter rests in its own outline,
+        // A filled outline takes no other letter. (A placed letter rests in its own outline,
         // so it is never judged here; the guard keeps it so.)
         if (isCharChecked && setFor.get() != letter && !ctrl->isCatched) {
             CheckWrongCount();
             OnWrongPos(*letter, *drag);
             return;
         }
-        // 3. The letter against the one expected here.
+        // The letter against the one expected here.
         bool same = ctrl->charactor.Ch == charact.Ch;
         if (own) {
             if (same && isCanPut) {
@@ -183,7 +183,7 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
         }
     }
 
-    // 4. The last letter completes the word in the step it is placed.
+    // The last letter completes the word in the step it is placed.
     if (n_charactor == n_currect && WordLengthReached() && !alldone) SpellIsComlt();
 }
 
@@ -294,32 +294,32 @@ void SpellChacker::CheckRightCount() {
 }
 
 void SpellChacker::SpellIsComlt() {
-    // 1.-2.
+    // The completion sound, and the word is done.
     if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
     alldone = true;
     isflag = false;
     Singleton<EventLog>::Instance()->LogEventWith(
         "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
-    // 3. Win particles.
+    // Win particles.
     GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
     if (screen)
         if (engine::Object* win = screen->winPaticlesPrefab.get()) win->setActive(true);
-    // 4. The cheering character.
+    // The cheering character.
     if (FeedbackManager* fm = FeedbackManager::instance.get()) {
         fm->spellChacker = this;
         fm->characterManager();
     } else {
         engine::logLine("SpellChacker: no FeedbackManager to cheer the completed word");
     }
-    // 5. The letters' particles settle a little smaller.
+    // The letters' particles settle a little smaller.
     for (engine::Object* letter : engine::world().findAllWithTag("Charactor"))
         if (engine::Object* particles = letter->child(1)) {
             engine::Vec3 s = particles->localScale();
             particles->setLocalScale({s.x * 0.8f, s.y * 0.8f, s.z * 0.8f});
         }
-    // 6. Every letter comes alive.
+    // Every letter comes alive.
     if (CharAnimation::playAll) CharAnimation::playAll->fire();
-    // 7. The outlines' pictures go.
+    // The outlines' pictures go.
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
 }
