@@ -21,6 +21,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_parts import image, rect, source  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -61,23 +64,6 @@ TAP_ANIMATIONS = ["Jump", "Wiggle", "Spin"]
 LABEL_COLOR = "#3B2F6B"
 # Two colours' names would not read on a white disc: white in a pale grey, yellow in a deep one.
 LABEL_ON_DISC = {"WHITE": "#90A4AE", "YELLOW": "#F9A825"}
-
-
-def rect(**kw):
-    return {k: list(v) if isinstance(v, tuple) else v for k, v in kw.items()}
-
-
-def image(sprite, raycast=False, **extra):
-    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def source(clip=None):
-    c = {"type": "AudioSource", "playOnAwake": False}
-    if clip:
-        c["clip"] = clip
-    return c
 
 
 def direction(k, radius):

@@ -11,6 +11,11 @@ Run from anywhere: python3 tools/lessons/generate.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scene_parts import image, rect  # noqa: E402
+from scene_parts import source as silent_source  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -33,26 +38,6 @@ PLAY_TOP_INSET = 172
 PLAY_SIDE_INSET = 172
 PLAY_BOTTOM_INSET = 8
 CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
-
-
-def rect(**kw):
-    r = {}
-    for k, v in kw.items():
-        r[k] = list(v) if isinstance(v, tuple) else v
-    return r
-
-
-def image(sprite, raycast=False, **extra):
-    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def silent_source(clip=None):
-    c = {"type": "AudioSource", "playOnAwake": False}
-    if clip:
-        c["clip"] = clip
-    return c
 
 
 def move_clip(name, path, frm, to, seconds, y, alpha=None):
