@@ -249,11 +249,20 @@ def corner_button(name, picture, anchor, pos, target, method):
                                 if target == "SpinnerController" else "TimelineUi/" + name}]}]}
 
 
+# The sky picture covers the screen at its own shape, never stretched: on a narrower screen its
+# sides are cut, more on the left (the sun is on the right), on a wider one its bottom (grass).
+def sky_background():
+    return {"name": "Background",
+            "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.75, 1), size=(0, 0)),
+            "components": [image("ui/sky"),
+                           {"type": "AspectRatioFitter", "aspectMode": 4,
+                            "aspectRatio": round(1920 / 1080, 4)}]}
+
+
 def spinner_scene(vegetables):
     nx, ny = NEEDLE
     wheel_children = [
-        {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
-         "components": [image("ui/sky")]},
+        sky_background(),
         {"name": "Wheel", "rect": rect(pos=WHEEL_C, size=(960, 960)),
          "components": [image("spinner/wheel")]},
         {"name": "Segments", "rect": rect(size=(0, 0)),
@@ -343,9 +352,7 @@ def timeline_scene():
                  "sortingOrder": 0, "planeDistance": 200},
                 {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
                  "matchWidthOrHeight": 0.5}],
-             "children": [{"name": "Background",
-                           "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
-                           "components": [image("ui/sky")]}]},
+             "children": [sky_background()]},
             {"name": "TimelineParent",
              "note": "The explanation clip's parent, a root of its own: the clip player takes the "
                      "raycasters of the canvases around the clip, and the back button is not one "
@@ -360,9 +367,11 @@ def timeline_scene():
                  corner_button("TimelineBack", "ui/btn_home", (0, 1),
                                (28 + BUTTON / 2, -24 - BUTTON / 2), "TimelineController",
                                "BackButton"),
-                 {"name": "TimelineName", "rect": rect(anchors=(0.5, 1), pos=(0, -64),
-                                                       size=(900, 90)),
-                  "components": [{"type": "Text", "text": "", "fontSize": 60,
+                 # Above the clip's card even on a 21:9 screen, where the card's top is 67
+                 # units under the screen's.
+                 {"name": "TimelineName", "rect": rect(anchors=(0.5, 1), pos=(0, -36),
+                                                       size=(900, 64)),
+                  "components": [{"type": "Text", "text": "", "fontSize": 46,
                                   "color": LABEL_COLOR, "raycastTarget": False}]}]},
         ],
     }
