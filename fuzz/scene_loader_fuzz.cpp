@@ -6,7 +6,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "fuzz_support.h"
-#include "lessons/common/records.h"
+#include "shell/records.h"
 
 namespace {
 
