@@ -542,6 +542,7 @@ void OnLoad::SetParentOfRightSideObject() {
         engine::logLine("OnLoad: no equal sign template (_equalSignObj) or lesson row");
         return;
     }
+    equal->setName("equal");
     equal->setActive(true);
     equal->setAsLastSibling();
     equal->setLocalScale({0, 0, 0});

@@ -81,7 +81,8 @@ def pictures(out):
 
 def figure_rig(name, seed):
     """A digit's figure: its filled picture, breathing at rest ("Idle"), dancing at the
-    celebration ("Random_1"); the plus sign also spins a little while held ("plus")."""
+    celebration ("Random_1"); the plus sign also pulses while held ("plus"). The signs never
+    turn far: a plus turned by 45 degrees would read as a times sign."""
     w, h = PIECE
     d = round(0.9 + 0.1 * (seed % 3), 2)
     anims = {
@@ -91,12 +92,12 @@ def figure_rig(name, seed):
             "scale": [[0, 1, 1, "OutSine"], [round(d * 0.2, 3), 1.12, 0.88, "OutSine"],
                       [round(d * 0.5, 3), 0.94, 1.08, "InOutSine"], [d, 1, 1]],
             "translate": [[0, 0, 0, "OutQuad"], [round(d * 0.5, 3), 0, 28, "InQuad"], [d, 0, 0]],
-            "rotate": [[0, 0, "InOutSine"], [round(d * 0.3, 3), 7, "InOutSine"],
-                       [round(d * 0.7, 3), -7, "InOutSine"], [d, 0]]}}},
+            "rotate": [[0, 0, "InOutSine"], [round(d * 0.3, 3), 6, "InOutSine"],
+                       [round(d * 0.7, 3), -6, "InOutSine"], [d, 0]]}}},
     }
     if name == "plus":
-        anims["plus"] = {"duration": 1.2, "bones": {"art": {"rotate": [
-            [0, 0, "InOutSine"], [0.6, 45, "InOutSine"], [1.2, 0]]}}}
+        anims["plus"] = {"duration": 1.2, "bones": {"art": {"scale": [
+            [0, 1, 1, "InOutSine"], [0.6, 1.15, 1.15, "InOutSine"], [1.2, 1, 1]]}}}
     return {
         "bones": [{"name": "root"}, {"name": "art", "parent": "root"}],
         "slots": [{"name": "art", "bone": "art", "attachment": "art",
