@@ -59,6 +59,8 @@ class OnLoad : public engine::Component {
   public:
     // Where a letter's template is placed on the canvas (anchored position, canvas units).
     static constexpr float kTemplateY = -318;
+    // Room the number sentence leaves at each side for the side buttons (canvas units).
+    static constexpr float kSideButtonRoom = 172;
 
     inline static engine::Ref<OnLoad> instance;
 
@@ -219,6 +221,7 @@ class OnLoad : public engine::Component {
     engine::Routine ReorderSentence();
     engine::Routine ClosingSentence();
     void LayOutSentence(int n);
+    float SentenceScale() const;
     void ShowNumberClip();
     void ReturnNumber();
 };

@@ -582,12 +582,29 @@ engine::Routine OnLoad::ReorderSentence() {
     LayOutSentence(NumberValue());
 }
 
+// The scale that fits the measuring row's sentence between the side buttons (1 when it fits).
+float OnLoad::SentenceScale() const {
+    Object* measure = dupllicateObjectTF.get();
+    Object* canvas = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
+    if (!measure || !canvas || measure->childCount() == 0) return 1;
+    float needed = 0;
+    for (int i = 0; i < measure->childCount(); ++i) needed += measure->child(i)->rectSize().x;
+    if (auto* layout = measure->getComponent<engine::RowLayout>())
+        needed += layout->spacing * static_cast<float>(measure->childCount() - 1);
+    const float room = canvas->rectSize().x - 2 * kSideButtonRoom;
+    return needed > room && needed > 0 ? std::max(0.1f, room / needed) : 1.0f;
+}
+
 void OnLoad::LayOutSentence(int n) {
     if (n == 100) setRowLayout(changeParentTF.get(), false);
     _valueCall = 0;
     Object* row = lessonRow();
     Object* measure = dupllicateObjectTF.get();
     if (!row || !measure) return;
+    // On a narrow screen the whole sentence, the upper number with it, is drawn smaller.
+    const float fit = SentenceScale();
+    measure->setLocalScale({fit, fit, 1});
+    row->setLocalScale({fit, fit, 1});
     const int size = static_cast<int>(_generateObjectsOfNumbersForAdditionList.size());
     engine::Ref<OnLoad> self(this);
     for (int i = 0; i < size; ++i) {
@@ -638,7 +655,8 @@ void OnLoad::SetAfterEqualLerpSet() {
         const engine::Vec3 scale = origionalscalesArr[static_cast<size_t>(i)];
         engine::tween::move(digit, {to.x, to.y, 0}, 1).ease(engine::Ease::InOutSine).linkTo(digit);
         engine::tween::size(digit, {size.x, size.y}, 1).ease(engine::Ease::InSine).linkTo(digit);
-        engine::tween::scale(digit, engine::Vec3{1, 1, 0}, 1)
+        const float fit = lessonRow() ? lessonRow()->localScale().x : 1;
+        engine::tween::scale(digit, engine::Vec3{fit, fit, 0}, 1)
             .ease(engine::Ease::InOutSine)
             .linkTo(digit);
         if (!figure) continue;
@@ -693,6 +711,17 @@ void OnLoad::ReturnNumber() {
     if (!row) return;
     for (auto& d : oldobjArr)
         if (Object* digit = d.get()) digit->setParent(row, true);
+    // The number goes home at its own size: the row takes its plain scale back, the pieces that
+    // stay in it have faded.
+    if (row->localScale().x != 1) {
+        std::vector<engine::Vec3> at;
+        for (int i = 0; i < row->childCount(); ++i) at.push_back(row->child(i)->position());
+        row->setLocalScale({1, 1, 1});
+        for (int i = 0; i < row->childCount(); ++i) {
+            row->child(i)->setPosition(at[static_cast<size_t>(i)]);
+            row->child(i)->setLocalScale({1, 1, 1});
+        }
+    }
     const int k = static_cast<int>(oldobjArr.size());
     const int count = row->childCount();
     for (int i = 0; i < k && i < static_cast<int>(posArr.size()); ++i) {
@@ -744,5 +773,7 @@ void OnLoad::ResetEditorObjects() {
         setRowLayout(tf, true);
         destroyChildren(tf);
     }
+    for (Object* tf : {lessonRow(), dupllicateObjectTF.get()})
+        if (tf) tf->setLocalScale({1, 1, 1});
     if (soundnumberGameplay* s = soundnumberGameplay::instance.get()) s->ResetValue();
 }
