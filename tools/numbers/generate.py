@@ -237,7 +237,7 @@ def scene():
                            slots("RandomPosDown", LOWER_AX, LOWER_Y)]},
              row("SizeRow", TOP_Y, TOP_SIZE,
                  "Square stand-ins that give the upper number its places and sizes.",
-                 childControlHeight=True, spacing=8),
+                 childControlHeight=True, childForceExpandHeight=True, spacing=8),
              row("TopRow", TOP_Y, TOP_SIZE, "The upper number.", spacing=8),
              row("MeasureRow", ROW_Y, ROW_SIZE,
                  "See-through copies that lay the number sentence out.", spacing=12),
