@@ -56,10 +56,6 @@ void rebuildLesson() {
         engine::logLine("OnLoad: no GameController to rebuild the lesson");
 }
 
-void notBuilt(const char* what) {
-    engine::logLine(std::string("OnLoad: ") + what + " of the number lesson is not built yet");
-}
-
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -227,25 +223,6 @@ void OnLoad::HandSounds(engine::Object& row) {
     }
 }
 
-void OnLoad::AssignNumbers() {
-    isNumbers = true;
-    isGenerateFirstTime = true;
-    if (GameController* controller = gc.get())
-        controller->spellDataHolder = engine::resources::load<SpellDataHolder>(
-            ResourcePaths::NumberRecord(_nameOfLoadObject));
-    int n = NumberValue();
-    if (n == 1) isThisOne = true;
-    notBuilt("the digits and the addition");
-    isGenerateFirstTime = false;
-    if (engine::Object* next = nextBtObj.get()) next->setActive(_nameOfLoadObject != "100");
-    if (engine::Object* prev = prevBtObj.get()) prev->setActive(_nameOfLoadObject != "1");
-    if (GameController* controller = gc.get())
-        if (controller->spellDataHolder)
-            if (engine::AudioSource* s = finalSoundAudioSource.get())
-                s->clip = controller->spellDataHolder->spellD.FinalEplenetion;
-    invoke("LoadTimeLineAfterSometimesInNumbers", 1);
-}
-
 void OnLoad::FeelData() {
     if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) pop->FeelData();
 }
@@ -281,7 +258,7 @@ void OnLoad::SetTimeLine() {
         return;
     }
     if (isNumberLesson()) {
-        notBuilt("the explanation clip");
+        ShowNumberClip();
         return;
     }
     if (engine::Object* above = allAboveObj.get()) above->setActive(false);
@@ -395,59 +372,6 @@ void OnLoad::DataResetForNextPrevious() {
     objectsforsizeArr.clear();
     origionalsizenumbersArr.clear();
     origionalscalesArr.clear();
-}
-
-void OnLoad::ResetEditorObjects() {
-    if (isNumberLesson()) notBuilt("the reset of the number rows");
-}
-
-// ---- The number lesson's steps --------------------------------------------------------------
-
-void OnLoad::LoadParticles() {
-    notBuilt("the particles");
-}
-void OnLoad::PlayStopParticles(bool value) {
-    if (engine::Object* p = particlesObjOPrefab.get()) {
-        p->setActive(value);
-        if (value)
-            if (auto* sound = p->getComponent<engine::AudioSource>()) sound->play();
-    }
-}
-void OnLoad::InvokeParticles() {
-    PlayStopParticles(true);
-}
-void OnLoad::SetIdleAnimation(engine::Object* obj) {
-    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
-        figure->startingAnimation = "Idle";
-        figure->setAnimation(0, "Idle", true);
-    }
-}
-void OnLoad::SetRandomAnimation(engine::Object* obj) {
-    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
-        figure->startingAnimation = "Random_1";
-        figure->setAnimation(0, "Random_1", true);
-    }
-}
-void OnLoad::SetParentOfRightSideObject() {
-    notBuilt("the number sentence");
-}
-void OnLoad::PlayAnimationAfterDrag() {
-    notBuilt("the figures after the drag");
-}
-void OnLoad::PlayParticlesBeforeLerp() {
-    notBuilt("the addition's start");
-}
-void OnLoad::CreateNumberTarget(CharControllerAlphabetNumber&) {
-    notBuilt("the digit targets");
-}
-void OnLoad::KeepPlacedNumber(engine::Object&, int) {
-    notBuilt("the placed digits");
-}
-void OnLoad::NumberPhaseSounds() {
-    notBuilt("the number phase's sounds");
-}
-void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber&) {
-    notBuilt("the number phase's end");
 }
 
 ENGINE_REGISTER_COMPONENT(OnLoad);

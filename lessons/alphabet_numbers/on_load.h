@@ -18,24 +18,33 @@
 // rebuild it in place (AllDateReset); next hides on the train's last letter and previous on its
 // first. Back (the back button, the Escape key, the exit slider) leaves the lesson.
 //
-// The number lesson's own sequence (digits, addition, number sentence) comes with the number
-// scene; its branches here are declared and say so in the log when they are reached.
-// Meets: PopingEndRandom_new, SpellCheckerAlphabetNumber and the pieces, FeedbackManager
-// (through the lesson kind), StopAll (camera, final sound, the clip's timeline), CloseEvent,
-// GameController (record, leaving, rebuilds), InputManager, SoundManager, EventLog,
-// LevelScreenEvent (selection, the train's labels), TransitionEffect (transitionTime).
+// A number lesson (on_load_numbers.cpp) generates the number's digits as pieces in the authored
+// lesson row, fades them in, pops and sweeps them; each digit makes its own drop target where the
+// sweep reaches it. Once they are back, the digits turn into their figures and, for 2 to 100, rise
+// into the smaller top row while an addition whose sum is the number (a + b, see
+// GenerateFeelObject) is generated below, swept the other way and dragged back. The completed
+// addition becomes the number sentence a + b = N: an equal sign joins the row, the row settles
+// into the layout of the measuring row, the sentence is spoken piece by piece
+// (soundnumberGameplay), the upper number flies down beside the equal sign, the addition fades and
+// the number returns to where it was first placed before the explanation clip. Meets:
+// PopingEndRandom_new, SpellCheckerAlphabetNumber and the pieces, FeedbackManager (through the
+// lesson kind), StopAll (camera, final sound, the clip's timeline), CloseEvent, GameController
+// (record, leaving, rebuilds), InputManager, SoundManager, EventLog, LevelScreenEvent (selection,
+// the train's labels), TransitionEffect (transitionTime).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/picture.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/schema.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -50,6 +59,8 @@ class OnLoad : public engine::Component {
   public:
     // Where a letter's template is placed on the canvas (anchored position, canvas units).
     static constexpr float kTemplateY = -318;
+    // Room the number sentence leaves at each side for the side buttons (canvas units).
+    static constexpr float kSideButtonRoom = 172;
 
     inline static engine::Ref<OnLoad> instance;
 
@@ -95,6 +106,9 @@ class OnLoad : public engine::Component {
         generateobjectsofchageparentArr, objectsforsizeArr, rightSideNumbersList,
         _generateObjectsOfNumbersForAdditionList;
     std::vector<engine::Vec3> posArr, origionalsizenumbersArr, origionalscalesArr;
+    int _valueCall = 0;    // ends of the current group of tweens
+    int _callOneTime = 0;  // ended bump tweens of the addition phase, for the scene's life
+    int _fadeCount = 0;    // ends of the closing fade
 
     // Whether the open lesson is a number lesson (the selected category).
     static bool isNumberLesson();
@@ -133,6 +147,22 @@ class OnLoad : public engine::Component {
     void NumberPhaseSounds();
     void NumberPhaseComplete(SpellCheckerAlphabetNumber& target);
 
+    // ---- The number sequence
+    // Generates the pieces of one number ("7", "25") or of "plus" into the lesson row.
+    void GenerateNumbers(const std::string& val);
+    void SetAlphaOneAnim();
+    void SetAlphaOne();
+    void SetLerping();
+    void GenerateObjectsAfterLerp();
+    // The addition of the lesson's number: its two addends (a + b = n), and C, the number of
+    // addition pieces before the equal sign. n of 1 or less has none (a = b = 0).
+    struct Addition {
+        int a = 0, b = 0, pieces = 0;
+    };
+    static Addition Decompose(int n);
+    void GenerateFeelObject();
+    void SetAfterEqualLerpSet();
+
     void awake() override;
     void start() override;
     void update() override;
@@ -169,7 +199,10 @@ class OnLoad : public engine::Component {
             .method("OnPreviousButtonClick", &OnLoad::OnPreviousButtonClick)
             .method("OnReloadClick", &OnLoad::OnReloadClick)
             .method("OnClickBackScreen", &OnLoad::OnClickBackScreen)
-            .method("InvokeParticles", &OnLoad::InvokeParticles);
+            .method("InvokeParticles", &OnLoad::InvokeParticles)
+            .method("SetAlphaOneAnim", &OnLoad::SetAlphaOneAnim)
+            .method("SetParentOfRightSideObject", &OnLoad::SetParentOfRightSideObject)
+            .method("SetAfterEqualLerpSet", &OnLoad::SetAfterEqualLerpSet);
     }
 
   private:
@@ -180,4 +213,15 @@ class OnLoad : public engine::Component {
     // The common steps of next and previous: `step` is +1 or -1.
     void Step(int step);
     void StopButtonFigures();
+    // The number lesson's set-up rows and its routines.
+    void BuildPlaceholders();
+    engine::Object* EmptyCopy(engine::Object* parent, const engine::Picture& picture);
+    engine::Routine FeelDataStart();
+    engine::Routine LerpAfterPause();
+    engine::Routine ReorderSentence();
+    engine::Routine ClosingSentence();
+    void LayOutSentence(int n);
+    float SentenceScale() const;
+    void ShowNumberClip();
+    void ReturnNumber();
 };

@@ -866,7 +866,6 @@ def home_scene(have):
 # The word and letter lessons' scenes ("PlayScreen", "PlayScreenAlphabet") and the spinner's
 # scenes are the real ones now and are not written here.
 LESSONS = [
-    ("PlayScreenNumbers", "Number lesson", "numbers 1 to 100"),
 ]
 
 

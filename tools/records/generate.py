@@ -43,15 +43,14 @@ DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 CLIP_TYPE = "AudioClip"
 # An object template resource is {"type": TEMPLATE_TYPE, "value": template name}.
 TEMPLATE_TYPE = "Template"
-# A rig field holds the rig's path; null while no rig has been drawn for an item.
-DIGIT_RIG = None
+# The number pieces' pictures and figures (digits, plus, equal) come from tools/numbers/generate.py.
+NUMBER_PICTURE = "numbers/%s_%s"
+NUMBER_RIG = "numbers/%s"
+NUMBER_PIECE_SIZE = [180, 220]
 
 # The letter lessons' templates (rows and explanation clips) come from tools/alphabet/generate.py.
 LETTER_LESSON_TEMPLATES = ("CreateObjects/", "CreateObjects_Small/", "Clips/Letters/")
 
-LETTER_TILE_OUTLINE = "ui/letter_tile_outline"
-LETTER_TILE_FILLED = "ui/letter_tile_filled"
-TILE_SIZE = [200, 240]
 
 # ---- The catalogue (the items themselves: tools/catalogue.py) ---------------------------------
 
@@ -565,13 +564,13 @@ def spell_data_holder(w, item):
 
 def element(name, sound):
     return {
-        "skeletonDataAsset": DIGIT_RIG,
+        "skeletonDataAsset": NUMBER_RIG % name,
         "sortSound": sound,
         "longSound": sound,
         "name": name,
-        "blankSprite": LETTER_TILE_OUTLINE,
-        "sizeOfObj": TILE_SIZE,
-        "fillImage": LETTER_TILE_FILLED,
+        "blankSprite": NUMBER_PICTURE % (name, "blank"),
+        "sizeOfObj": NUMBER_PIECE_SIZE,
+        "fillImage": NUMBER_PICTURE % (name, "fill"),
         "randomplayAnimationforobject": [],
         "stopAnimationName": "",
         "scaleForNumberSkeleton": [1, 1],

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,16 +46,19 @@ inline std::vector<std::string> capitals() {
 struct AlphabetLessonTest : hometest::HomeTest {
     GameController* gc = nullptr;
     TrainScroll* train = nullptr;
-    std::string sceneFile_;
+    std::vector<std::string> sceneFiles_;
 
-    AlphabetLessonTest() {
+    AlphabetLessonTest() { useScene("PlayScreenAlphabet"); }
+
+    // Loads the real scene `name` with its feedback characters and exit slider replaced.
+    void useScene(const std::string& name) {
         engine::setContentRoot(realContent());
         engine::clearPictureCache();
-        gc = Object::create("GameController")->addComponent<GameController>();
+        if (!gc) gc = Object::create("GameController")->addComponent<GameController>();
         gc->setEnabled(false);  // the splash start-up is not under test; its routines still run
         gc->isFlashScreenDone = true;
         Object::dontDestroyOnLoad(gc->gameObject());
-        std::ifstream in(realContent() + "/scenes/PlayScreenAlphabet.json");
+        std::ifstream in(realContent() + "/scenes/" + name + ".json");
         engine::Json file = engine::Json::parse(in);
         std::function<void(engine::Json&)> replace = [&](engine::Json& list) {
             for (auto& c : list) {
@@ -72,23 +75,25 @@ struct AlphabetLessonTest : hometest::HomeTest {
         };
         for (auto& o : file["objects"])
             if (o.value("name", "") == "CanvasUi") replace(o["children"]);
-        sceneFile_ = (std::filesystem::temp_directory_path() /
-                      ("letter_lesson_" + std::to_string(::getpid()) + ".json"))
-                         .string();
-        std::ofstream(sceneFile_) << file.dump();
-        scenes["PlayScreenAlphabet"] = [this](engine::Scene& s) {
-            engine::assets::loadSceneFile(sceneFile_, s);
+        std::string sceneFile = (std::filesystem::temp_directory_path() /
+                                 ("lesson_" + name + "_" + std::to_string(::getpid()) + ".json"))
+                                    .string();
+        std::ofstream(sceneFile) << file.dump();
+        sceneFiles_.push_back(sceneFile);
+        scenes[name] = [path = sceneFile](engine::Scene& s) {
+            engine::assets::loadSceneFile(path, s);
         };
     }
     ~AlphabetLessonTest() override {
         engine::clearPictureCache();
         std::error_code ec;
-        std::filesystem::remove(sceneFile_, ec);
+        for (const std::string& f : sceneFiles_) std::filesystem::remove(f, ec);
     }
 
     // Opens the lesson for `label` of `category`, opened from a train of `labels` (all 26 letters
     // of that train when empty).
-    void open(CT category, const std::string& label, std::vector<std::string> labels = {}) {
+    void open(CT category, const std::string& label, std::vector<std::string> labels = {},
+              const std::string& sceneName = "PlayScreenAlphabet") {
         if (labels.empty())
             for (const std::string& c : capitals())
                 labels.push_back(category == CT::smallabcd ? std::string(1, char(c[0] + 32)) : c);
@@ -99,10 +104,9 @@ struct AlphabetLessonTest : hometest::HomeTest {
         spec.wagons = static_cast<int>(labels.size());
         train = makeTrain(spec);
         context->trainScroll = train;
-        world->scenes().loadSceneAsync("PlayScreenAlphabet", engine::LoadMode::Additive);
-        for (int i = 0; i < 5 && !world->scenes().getSceneByName("PlayScreenAlphabet"); ++i)
-            frame();
-        world->scenes().setActiveScene(world->scenes().getSceneByName("PlayScreenAlphabet"));
+        world->scenes().loadSceneAsync(sceneName, engine::LoadMode::Additive);
+        for (int i = 0; i < 5 && !world->scenes().getSceneByName(sceneName); ++i) frame();
+        world->scenes().setActiveScene(world->scenes().getSceneByName(sceneName));
         frame();
     }
 
