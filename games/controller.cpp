@@ -18,6 +18,7 @@
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
 #include "shell/resource_paths.h"
+#include "shell/shell_calls.h"
 #include "shell/sound_manager.h"
 
 namespace {
@@ -25,10 +26,6 @@ const bool kStaticsReset = [] {
     engine::World::addStaticReset([] { Controller::instance = nullptr; });
     return true;
 }();
-
-void playSound(const char* name) {
-    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(name);
-}
 
 void setGate(bool open) {
     if (InputManager* gate = InputManager::instance.get()) gate->isCanInput(open);
@@ -190,7 +187,7 @@ void Controller::RandomSkeletonGeneration(engine::Object* suffle) {
     if (RotateNeedle* r = RotateNeedle::instance.get(); r && r->isNeedleRotation) return;
     // The reset rests a moment, with the click and a bounce.
     if (engine::Image* reset = btnReset.get()) reset->raycastTarget = false;
-    playSound("SettingButtonClick");
+    shell::PlaySound("SettingButtonClick");
     click->SetClickOff(2);
     bounce(suffle);
     // The old items fade out and a new draw follows.
@@ -250,7 +247,7 @@ void Controller::OnCloseButtonClick(engine::Object* back) {
     log.LogEventWith("back_clicked", "user_actions", LevelScreenEvent::loadObject + "/back_click");
     // No touches while the button bounces.
     setGate(false);
-    playSound("SettingButtonClick");
+    shell::PlaySound("SettingButtonClick");
     bounce(back);
     // The game's scene unloads; with none to leave, touches come back.
     engine::Scene* active = engine::world().scenes().activeScene();

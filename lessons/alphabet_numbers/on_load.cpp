@@ -23,6 +23,7 @@
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
 #include "shell/resource_paths.h"
+#include "shell/shell_calls.h"
 #include "shell/sound_manager.h"
 #include "shell/transition_effect.h"
 
@@ -33,21 +34,6 @@ const bool kStaticsReset = [] {
 }();
 
 constexpr float kClipDelay = 2;  // from the feedback's completion event to the explanation clip
-
-bool inputOpen() {
-    InputManager* gate = InputManager::instance.get();
-    return !gate || gate->isCanInput();
-}
-
-void playSound(const char* name) {
-    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(name);
-}
-
-const std::vector<std::string>* trainLabels() {
-    LevelScreenEvent* context = LevelScreenEvent::instance.get();
-    WagonTrain* train = context ? context->trainScroll.get() : nullptr;
-    return train ? &train->WagonLabels() : nullptr;
-}
 
 void rebuildLesson() {
     if (GameController* gc = GameController::instance.get())
@@ -88,7 +74,7 @@ void OnLoad::start() {
 }
 
 void OnLoad::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape) && inputOpen()) OnClickBackScreen();
+    if (engine::Input::getKeyDown(engine::Key::Escape) && shell::InputOpen()) OnClickBackScreen();
 }
 
 void OnLoad::onDisable() {
@@ -288,15 +274,15 @@ void OnLoad::StopButtonFigures() {
 }
 
 void OnLoad::Step(int step) {
-    if (!inputOpen()) return;
+    if (!shell::InputOpen()) return;
     const bool next = step > 0;
     Singleton<EventLog>::Instance()->LogEventWith(
         next ? "next_clicked" : "previous_clicked", "user_actions",
         LevelScreenEvent::loadObject + (next ? "/next_click" : "/previous_click"));
     if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
-    playSound("NumberClick");
+    shell::PlaySound("NumberClick");
     if (next) StopButtonFigures();
-    const std::vector<std::string>* labels = trainLabels();
+    const std::vector<std::string>* labels = shell::OpenTrainLabels();
     if (!labels) return;
     const int count = static_cast<int>(labels->size());
     for (int k = next ? 0 : 1; k < count; ++k) {
@@ -318,21 +304,21 @@ void OnLoad::OnPreviousButtonClick() {
 }
 
 void OnLoad::OnReloadClick() {
-    if (!inputOpen()) return;
+    if (!shell::InputOpen()) return;
     Singleton<EventLog>::Instance()->LogEventWith("reload_clicked", "user_actions",
                                                   LevelScreenEvent::loadObject + "/reload_click");
     if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
-    playSound("NumberClick");
+    shell::PlaySound("NumberClick");
     StopButtonFigures();
     rebuildLesson();
 }
 
 void OnLoad::OnClickBackScreen() {
     // A second press while the lesson is already leaving (the gate is closed) changes nothing.
-    if (!inputOpen()) return;
+    if (!shell::InputOpen()) return;
     InputManager* gate = InputManager::instance.get();
     if (gate) gate->isCanInput(false);
-    playSound("SettingButtonClick");
+    shell::PlaySound("SettingButtonClick");
     engine::Scene* active = engine::world().scenes().activeScene();
     if (!active || active->name() == GameController::kHomeScene) {
         if (gate) gate->isCanInput(true);

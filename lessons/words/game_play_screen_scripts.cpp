@@ -14,6 +14,7 @@
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
 #include "shell/resource_paths.h"
+#include "shell/shell_calls.h"
 #include "shell/sound_manager.h"
 
 namespace {
@@ -21,25 +22,6 @@ const bool kStaticsReset = [] {
     engine::World::addStaticReset([] { GamePlayScreenScripts::instance = nullptr; });
     return true;
 }();
-
-bool inputOpen() {
-    InputManager* gate = InputManager::instance.get();
-    return !gate || gate->isCanInput();
-}
-
-void blockInput() {
-    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
-}
-
-void playSound(const char* name) {
-    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(name);
-}
-
-const std::vector<std::string>* trainLabels() {
-    LevelScreenEvent* context = LevelScreenEvent::instance.get();
-    WagonTrain* train = context ? context->trainScroll.get() : nullptr;
-    return train ? &train->WagonLabels() : nullptr;
-}
 
 bool wordsCategory() {
     return Category::categorytype == Category::CategoryType::words;
@@ -75,7 +57,8 @@ void GamePlayScreenScripts::DataResetStart() {
     // The ends of the train.
     _firstWagontxt.clear();
     _lastWagontxt.clear();
-    if (const std::vector<std::string>* labels = trainLabels(); labels && !labels->empty()) {
+    if (const std::vector<std::string>* labels = shell::OpenTrainLabels();
+        labels && !labels->empty()) {
         _firstWagontxt = labels->front();
         _lastWagontxt = labels->back();
     } else {
@@ -118,12 +101,12 @@ void GamePlayScreenScripts::VariableReset() {
 
 void GamePlayScreenScripts::Step(int step) {
     // One press at a time, with the click sound.
-    if (!inputOpen()) return;
-    blockInput();
-    playSound("NumberClick");
+    if (!shell::InputOpen()) return;
+    shell::DelayInput(2);
+    shell::PlaySound("NumberClick");
 
     // Find the open item among the wagon labels.
-    const std::vector<std::string>* labels = trainLabels();
+    const std::vector<std::string>* labels = shell::OpenTrainLabels();
     if (!labels) return;
     std::string current = ResourcePaths::Upper(
         Category::LabelForContentKey(Category::categorytype, LevelScreenEvent::loadObject));
@@ -154,17 +137,17 @@ void GamePlayScreenScripts::OnPrevButtonClick() {
 }
 
 void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
-    if (!inputOpen()) return;
-    blockInput();
-    playSound("NumberClick");
+    if (!shell::InputOpen()) return;
+    shell::DelayInput(2);
+    shell::PlaySound("NumberClick");
     SetOffRaycastOfButtons();
     rebuildLesson();
 }
 
 void GamePlayScreenScripts::OnBackClick() {
     // Only while input is open, with the click sound.
-    if (!inputOpen()) return;
-    playSound("SettingButtonClick");
+    if (!shell::InputOpen()) return;
+    shell::PlaySound("SettingButtonClick");
     // The explanation clip and the final panel's sound stop before the lesson goes.
     if (StopAll* clip = StopAll::obj.get())
         if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
