@@ -23,3 +23,33 @@ def source(clip=None):
     if clip:
         c["clip"] = clip
     return c
+
+
+def write_outputs(files, content, check):
+    """Brings the generated files (path under `content` -> text) up to date.
+
+    Writes each file whose text differs; with `check`, writes nothing and lists them instead.
+    Returns the tool's exit status: 1 when `check` found a file out of date, else 0.
+    """
+    import os
+
+    stale = []
+    for rel, text in files.items():
+        file = os.path.join(content, rel)
+        try:
+            with open(file, encoding="utf-8") as f:
+                if f.read() == text:
+                    continue
+        except OSError:
+            pass
+        stale.append(rel)
+        if not check:
+            os.makedirs(os.path.dirname(file), exist_ok=True)
+            with open(file, "w", encoding="utf-8") as f:
+                f.write(text)
+    if check:
+        for rel in stale:
+            print("out of date: " + rel)
+        return 1 if stale else 0
+    print("wrote %d files" % len(stale))
+    return 0

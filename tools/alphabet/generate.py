@@ -23,6 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, ".."))
 from catalogue import LETTER_WORDS, LETTERS  # noqa: E402
+from scene_parts import image, rect, source, write_outputs  # noqa: E402
 
 TOOL = "tools/alphabet/generate.py"
 
@@ -56,23 +57,6 @@ def picture_name(word):
 def piece_name(word):
     """The name a picture piece goes by in the lesson: its word without spaces ("IceCream")."""
     return "".join(part[:1].upper() + part[1:] for part in word.replace("-", " ").split())
-
-
-def rect(**kw):
-    return {k: (list(v) if isinstance(v, tuple) else v) for k, v in kw.items()}
-
-
-def image(sprite, raycast=False, **extra):
-    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
-    c.update(extra)
-    return c
-
-
-def source(clip=None):
-    c = {"type": "AudioSource", "playOnAwake": False}
-    if clip:
-        c["clip"] = clip
-    return c
 
 
 def text(value, size, color=LABEL_COLOR):
@@ -567,27 +551,9 @@ def main():
     ap.add_argument("--check", action="store_true", help="exit 1 if a written file is out of date")
     ap.add_argument("--content", default=CONTENT)
     args = ap.parse_args()
-    stale = []
-    for rel, data in outputs().items():
-        body = data if isinstance(data, str) else to_json(data) + "\n"
-        file = os.path.join(args.content, rel)
-        try:
-            with open(file, encoding="utf-8") as f:
-                if f.read() == body:
-                    continue
-        except OSError:
-            pass
-        stale.append(rel)
-        if not args.check:
-            os.makedirs(os.path.dirname(file), exist_ok=True)
-            with open(file, "w", encoding="utf-8") as f:
-                f.write(body)
-    if args.check:
-        for rel in stale:
-            print("out of date: " + rel)
-        return 1 if stale else 0
-    print("wrote %d files" % len(stale))
-    return 0
+    files = {rel: data if isinstance(data, str) else to_json(data) + "\n"
+             for rel, data in outputs().items()}
+    return write_outputs(files, args.content, args.check)
 
 
 if __name__ == "__main__":

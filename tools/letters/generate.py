@@ -31,6 +31,8 @@ from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from scene_parts import write_outputs  # noqa: E402
 DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
 FONT_COPYRIGHT = "/usr/share/doc/fonts-sil-andika/copyright"
 
@@ -263,27 +265,7 @@ def main():
     if not os.path.exists(args.font):
         sys.exit("generate.py: the font %s is missing (install fonts-sil-andika)" % args.font)
 
-    stale = []
-    for rel, text in outputs(args.font).items():
-        file = os.path.join(args.content, rel)
-        try:
-            with open(file, encoding="utf-8") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if same:
-            continue
-        stale.append(rel)
-        if not args.check:
-            os.makedirs(os.path.dirname(file), exist_ok=True)
-            with open(file, "w", encoding="utf-8") as f:
-                f.write(text)
-    if args.check:
-        for rel in stale:
-            print("out of date: " + rel)
-        return 1 if stale else 0
-    print("wrote %d files" % len(stale))
-    return 0
+    return write_outputs(outputs(args.font), args.content, args.check)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, "..", "alphabet"))
 import generate as alphabet  # noqa: E402  (the letter lessons' helpers: JSON, buttons, sweep)
+from scene_parts import write_outputs  # noqa: E402  (on the path through the letter tool)
 
 TOOL = "tools/numbers/generate.py"
 rect, image, source, track, button = (alphabet.rect, alphabet.image, alphabet.source,
@@ -366,27 +367,9 @@ def main():
     ap.add_argument("--check", action="store_true", help="exit 1 if a written file is out of date")
     ap.add_argument("--content", default=CONTENT)
     args = ap.parse_args()
-    stale = []
-    for rel, data in outputs().items():
-        body = data if isinstance(data, str) else alphabet.to_json(data) + "\n"
-        file = os.path.join(args.content, rel)
-        try:
-            with open(file, encoding="utf-8") as f:
-                if f.read() == body:
-                    continue
-        except OSError:
-            pass
-        stale.append(rel)
-        if not args.check:
-            os.makedirs(os.path.dirname(file), exist_ok=True)
-            with open(file, "w", encoding="utf-8") as f:
-                f.write(body)
-    if args.check:
-        for rel in stale:
-            print("out of date: " + rel)
-        return 1 if stale else 0
-    print("wrote %d files" % len(stale))
-    return 0
+    files = {rel: data if isinstance(data, str) else alphabet.to_json(data) + "\n"
+             for rel, data in outputs().items()}
+    return write_outputs(files, args.content, args.check)
 
 
 if __name__ == "__main__":
