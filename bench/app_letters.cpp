@@ -19,20 +19,13 @@ namespace {
 
 struct DraggedPiece {
     std::unique_ptr<app::AppHost> host;
-    engine::Vec2 finger, left, right;
-    int frame = 0;
+    SweepingFinger finger;
     bool ready = false;
 
     DraggedPiece() {
         TrainScroll* letters = startAppWithTrain(host, 1);
-        if (!letters) return;
-        // Open the capital letters train's "W" lesson as a wagon tap does.
-        LevelScreenEvent::loadObject = "W";
-        LevelScreenEvent::instance->trainScroll = letters;
-        auto& scenes = engine::world().scenes();
-        scenes.loadSceneAsync("PlayScreenAlphabet", engine::LoadMode::Additive);
-        for (int i = 0; i < 10 && !scenes.getSceneByName("PlayScreenAlphabet"); ++i) host->step();
-        scenes.setActiveScene(scenes.getSceneByName("PlayScreenAlphabet"));
+        // The capital letters train's "W" lesson.
+        if (!letters || !openLesson(*host, letters, "W", "PlayScreenAlphabet")) return;
         auto allSwept = [] {
             PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
             engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
@@ -48,24 +41,12 @@ struct DraggedPiece {
         engine::Object* first = engine::world().find("Blank_W");
         engine::Object* last = engine::world().find("Blank_Water");
         if (!piece || !first || !last) return;
-        finger = engine::ui::screenRect(*piece).center();
-        left = engine::ui::screenRect(*first).center();
-        right = engine::ui::screenRect(*last).center();
-        engine::eventSystem().pointerDown(0, finger);
-        host->step();
-        for (int i = 0; i < 5; ++i) step();
+        // The finger, still down, sweeps over the row of targets and back.
+        finger.press(*host, *piece, *first, *last);
         ready = true;
     }
 
-    // The finger, still down, sweeps over the row of targets and back, two seconds each way.
-    void step() {
-        float t = static_cast<float>(frame % 240) / 120.0f;
-        float k = t < 1 ? t : 2 - t;
-        finger = {left.x + (right.x - left.x) * k, left.y};
-        ++frame;
-        engine::eventSystem().pointerMove(0, finger);
-        host->step();
-    }
+    void step() { finger.step(); }
 };
 
 void BM_LetterLessonFrameWhileDraggingOverTargets(benchmark::State& state) {

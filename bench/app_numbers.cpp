@@ -35,8 +35,7 @@ engine::Object* inRow(const std::string& name) {
 
 struct AdditionDrag {
     std::unique_ptr<app::AppHost> host;
-    engine::Vec2 finger, left, right;
-    int frame = 0;
+    SweepingFinger finger;
     bool ready = false;
 
     bool run(int frames, bool (*done)()) {
@@ -69,13 +68,7 @@ struct AdditionDrag {
 
     AdditionDrag() {
         TrainScroll* numbers = startAppWithTrain(host, 0);
-        if (!numbers) return;
-        LevelScreenEvent::loadObject = "25";
-        LevelScreenEvent::instance->trainScroll = numbers;
-        auto& scenes = engine::world().scenes();
-        scenes.loadSceneAsync("PlayScreenNumbers", engine::LoadMode::Additive);
-        for (int i = 0; i < 10 && !scenes.getSceneByName("PlayScreenNumbers"); ++i) host->step();
-        scenes.setActiveScene(scenes.getSceneByName("PlayScreenNumbers"));
+        if (!numbers || !openLesson(*host, numbers, "25", "PlayScreenNumbers")) return;
         if (!run(60 * 10, allSwept)) return;
         for (int i = 0; i < 60; ++i) host->step();  // the digits reach their slots
         for (const char* digit : {"2", "5"}) {
@@ -92,24 +85,12 @@ struct AdditionDrag {
         engine::Object* first = inRow("Blank_2");
         engine::Object* last = inRow("Blank_5");
         if (!piece || !first || !last) return;
-        finger = engine::ui::screenRect(*piece).center();
-        left = engine::ui::screenRect(*first).center();
-        right = engine::ui::screenRect(*last).center();
-        engine::eventSystem().pointerDown(0, finger);
-        host->step();
-        for (int i = 0; i < 5; ++i) step();
+        // The finger, still down, sweeps over the addition's targets and back.
+        finger.press(*host, *piece, *first, *last);
         ready = true;
     }
 
-    // The finger, still down, sweeps over the addition's targets and back, two seconds each way.
-    void step() {
-        float t = static_cast<float>(frame % 240) / 120.0f;
-        float k = t < 1 ? t : 2 - t;
-        finger = {left.x + (right.x - left.x) * k, left.y};
-        ++frame;
-        engine::eventSystem().pointerMove(0, finger);
-        host->step();
-    }
+    void step() { finger.step(); }
 };
 
 void BM_NumberLessonFrameWhileDraggingTheAddition(benchmark::State& state) {

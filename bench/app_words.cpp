@@ -25,21 +25,13 @@ namespace {
 
 struct DraggedLetter {
     std::unique_ptr<app::AppHost> host;
-    engine::Vec2 finger, left, right;
-    int frame = 0;
+    SweepingFinger finger;
     bool ready = false;
 
     DraggedLetter() {
         TrainScroll* words = startAppWithTrain(host, 3);
-        if (!words) return;
-        // Open the words train's "Umbrella" lesson as a wagon tap does: eight letters.
-        LevelScreenEvent::loadObject = "UMBRELLA";
-        LevelScreenEvent::instance->trainScroll = words;
-        engine::world().scenes().loadSceneAsync("PlayScreen", engine::LoadMode::Additive);
-        for (int i = 0; i < 10 && !engine::world().scenes().getSceneByName("PlayScreen"); ++i)
-            host->step();
-        engine::world().scenes().setActiveScene(
-            engine::world().scenes().getSceneByName("PlayScreen"));
+        // The words train's "Umbrella" lesson: eight letters.
+        if (!words || !openLesson(*host, words, "UMBRELLA", "PlayScreen")) return;
         auto outlinesUp = [] {
             return DataGetAndFeel::instance &&
                    SpellChacker::n_charactor ==
@@ -51,24 +43,12 @@ struct DraggedLetter {
         engine::Object* first = engine::world().find("Blank_0");
         engine::Object* last = engine::world().find("Blank_7");
         if (!letter || !first || !last) return;
-        finger = engine::ui::screenRect(*letter).center();
-        left = engine::ui::screenRect(*first).center();
-        right = engine::ui::screenRect(*last).center();
-        engine::eventSystem().pointerDown(0, finger);
-        host->step();
-        for (int i = 0; i < 5; ++i) step();
+        // The finger sweeps over the row of outlines and back.
+        finger.press(*host, *letter, *first, *last);
         ready = true;
     }
 
-    // The finger sweeps over the row of outlines and back, two seconds each way.
-    void step() {
-        float t = static_cast<float>(frame % 240) / 120.0f;
-        float k = t < 1 ? t : 2 - t;
-        finger = {left.x + (right.x - left.x) * k, left.y};
-        ++frame;
-        engine::eventSystem().pointerMove(0, finger);
-        host->step();
-    }
+    void step() { finger.step(); }
 };
 
 void BM_WordLessonFrameWhileDraggingOverOutlines(benchmark::State& state) {
