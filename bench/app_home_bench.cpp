@@ -6,7 +6,6 @@
 //   BM_HomeFrameWhileDragging            the frame's update alone (world.step)
 //   BM_HomeFrameWhileDraggingAndDrawing  the same frame drawn by the renderer onto a software
 //   target
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,9 +14,9 @@
 
 #include "app/app_host.h"
 #include "bench_app_host.h"
+#include "bench_drawn_frames.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "home/level_manager.h"
@@ -95,26 +94,8 @@ void BM_HomeFrameWhileDraggingAndDrawing(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, engine::Screen::width(), engine::Screen::height(), 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* target = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!target) {
-        state.SkipWithError("no software renderer");
-        if (surface) SDL_FreeSurface(surface);
-        return;
-    }
-    {
-        engine::render::Renderer renderer(target);
-        renderer.drawFrame(home.host->world());  // pictures and texts decoded once, as in the app
-        for (auto _ : state) {
-            home.step();
-            renderer.drawFrame(home.host->world());
-        }
-        state.counters["quads"] = renderer.lastFrame().quads;
-        home.report(state);
-    }
-    SDL_DestroyRenderer(target);
-    SDL_FreeSurface(surface);
+    runDrawnFrames(state, home.host->world(), [&] { home.step(); });
+    home.report(state);
 }
 BENCHMARK(BM_HomeFrameWhileDraggingAndDrawing)->Unit(benchmark::kMicrosecond);
 

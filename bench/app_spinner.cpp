@@ -6,7 +6,6 @@
 //   BM_SpinnerFrameWhileSpinningAndDrawing  the same frame drawn by the renderer onto a software
 //                                           target (the wheel, six figures, needle and handle)
 // The needle is never armed, so a spin that ends does not pick: the next one starts at once.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,9 +13,9 @@
 
 #include "app/app_host.h"
 #include "bench_app_host.h"
+#include "bench_drawn_frames.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
 #include "games/controller.h"
 #include "games/needle.h"
 #include "games/spinner.h"
@@ -76,25 +75,7 @@ void BM_SpinnerFrameWhileSpinningAndDrawing(benchmark::State& state) {
         state.SkipWithError("the spinner scene did not come up with the content");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, engine::Screen::width(), engine::Screen::height(), 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* target = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!target) {
-        state.SkipWithError("no software renderer");
-        if (surface) SDL_FreeSurface(surface);
-        return;
-    }
-    {
-        engine::render::Renderer renderer(target);
-        renderer.drawFrame(wheel.host->world());  // pictures and texts decoded once, as in the app
-        for (auto _ : state) {
-            wheel.step();
-            renderer.drawFrame(wheel.host->world());
-        }
-        state.counters["quads"] = renderer.lastFrame().quads;
-    }
-    SDL_DestroyRenderer(target);
-    SDL_FreeSurface(surface);
+    runDrawnFrames(state, wheel.host->world(), [&] { wheel.step(); });
 }
 BENCHMARK(BM_SpinnerFrameWhileSpinningAndDrawing)->Unit(benchmark::kMicrosecond);
 
