@@ -347,12 +347,8 @@ def main():
     ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if anything would change")
     args = ap.parse_args()
 
-    manifest = os.path.join(args.content, "voices.json")
-    try:
-        with open(manifest, encoding="utf-8") as f:
-            voices = {line["id"]: line.get("text", "") for line in json.load(f)["lines"]}
-    except (OSError, ValueError, KeyError, TypeError) as e:
-        print(f"{manifest}: cannot read the voice lines: {e}", file=sys.stderr)
+    voices = R.read_voice_lines(args.content)
+    if voices is None:
         return 1
 
     w = Writer(args.content, args.check, voices, records_only=False)

@@ -668,6 +668,17 @@ def stale_files(w):
     return sorted(out)
 
 
+def read_voice_lines(content):
+    """The voice lines of content/voices.json by id, or None (and the reason on stderr)."""
+    manifest = os.path.join(content, "voices.json")
+    try:
+        with open(manifest, encoding="utf-8") as f:
+            return {line["id"]: line.get("text", "") for line in json.load(f)["lines"]}
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        print(f"{manifest}: cannot read the voice lines: {e}", file=sys.stderr)
+        return None
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--content", default=DEFAULT_CONTENT, help="the content folder (default: %(default)s)")
@@ -675,12 +686,8 @@ def main():
     ap.add_argument("--records-only", action="store_true", help="leave content/templates/ alone")
     args = ap.parse_args()
 
-    manifest = os.path.join(args.content, "voices.json")
-    try:
-        with open(manifest, encoding="utf-8") as f:
-            voices = {line["id"]: line.get("text", "") for line in json.load(f)["lines"]}
-    except (OSError, ValueError, KeyError, TypeError) as e:
-        print(f"{manifest}: cannot read the voice lines: {e}", file=sys.stderr)
+    voices = read_voice_lines(args.content)
+    if voices is None:
         return 1
 
     w = Writer(args.content, args.check, voices, args.records_only)
