@@ -35,6 +35,7 @@ import array
 import concurrent.futures
 import hashlib
 import json
+import math
 import os
 import re
 import shutil
@@ -44,9 +45,11 @@ import tempfile
 import time
 import wave
 
+from levels import loudness
+
 # Bump when the processing below changes in a way that changes the sound, so
 # every cached line is made again.
-TOOL_VERSION = "voices-7"
+TOOL_VERSION = "voices-8"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MANIFEST = os.path.normpath(os.path.join(HERE, "..", "..", "content", "voices.json"))
@@ -71,10 +74,19 @@ GAP_SENTENCES = 0.32
 # starts abruptly and none keeps the engine's long pauses.
 EDGE = 0.05  # seconds before the first and after the last sound
 FADE = 0.01  # seconds of fade at the very ends, inside EDGE: no click
-PEAK_DB = -3.0  # every line equally loud, with headroom for the mixer
+# Every line is levelled to the same loudness (tools/voices/levels.py says
+# how it is measured), not to its peak: one loud burst would otherwise set a
+# whole line's volume. No sample goes above PEAK_DB, which leaves headroom
+# for the mixer and for the Vorbis encoder's overshoot (about 1.5 dB).
+LOUDNESS = -20.0  # LUFS
+PEAK_DB = -3.0  # dBFS
+LIMIT_ATTACK = 3.0  # dB per ms: how fast the gain falls ahead of a burst
+LIMIT_RELEASE = 0.1  # dB per ms: how fast it comes back after one
 # sox effects on every line before it is levelled: a gentle lift above
 # 2.5 kHz, where the consonants are; the voice is otherwise a little dull.
-LINE_EFFECTS = ["treble", "+5", "2500"]
+# The 10 dB of headroom first keeps the engine's loudest bursts from
+# clipping inside sox; the levelling sets the final volume anyway.
+LINE_EFFECTS = ["gain", "-10", "treble", "+5", "2500"]
 # Vorbis quality (oggenc -q): speech stays clear at a tenth of the WAV's size.
 VORBIS_QUALITY = "2"
 
@@ -89,6 +101,7 @@ WINDOW = 0.005  # seconds per envelope window
 NOISE_SPAN = 0.05  # the quietest stretch this long is the background
 NOISE_RATIO = 3.0  # sound is this many times louder than the background
 SOUND_FLOOR = 1e-4  # of full scale: below this nothing is sound, even in digital silence
+LEAD_END = 10 ** (-30 / 20)  # the lead-in ends at the first window within 30 dB of the loudest
 
 ID_RE = re.compile(r"^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*$")
 SENTENCE_RE = re.compile(r"(?<=[.!?])\s+")
@@ -176,25 +189,40 @@ def write_wav(path, samples, rate=RATE):
     os.replace(tmp, path)
 
 
+def _background(env, lo, hi, span):
+    """The hiss in env[lo:hi]: the mean of its quietest `span` windows in a row."""
+    total = sum(env[lo:lo + span])
+    quietest = total
+    for i in range(lo + span, hi):
+        total += env[i] - env[i - span]
+        quietest = min(quietest, total)
+    return quietest / span
+
+
 def sound_span(samples, rate):
     """(first, last + 1) sample of the sound in `samples`, or None for silence."""
     win = max(1, int(rate * WINDOW))
     env = [max((abs(v) for v in samples[i:i + win]), default=0) for i in range(0, len(samples), win)]
-    if not env:
+    if not env or max(env) == 0:
         return None
     span = max(1, min(len(env), int(NOISE_SPAN / WINDOW)))
-    # The quietest stretch's loudest window: the hiss the engine leaves in its pauses.
-    total = sum(env[:span])
-    quietest = total
-    for i in range(span, len(env)):
-        total += env[i] - env[i - span]
-        quietest = min(quietest, total)
-    noise = quietest / span
-    level = max(noise * NOISE_RATIO, SOUND_FLOOR * 32768)
-    loud = [i for i, e in enumerate(env) if e > level]
-    if not loud:
+    # The end is judged against the sentence's quietest stretch: a release
+    # decays into the engine's tail, the quietest part of the sentence.
+    floor = SOUND_FLOOR * 32768
+    end_level = max(_background(env, 0, len(env), span) * NOISE_RATIO, floor)
+    # The engine's lead-in hiss is louder than its tail, so the start is
+    # judged against the lead-in itself: the windows before the first one
+    # near the sentence's loudest. Too short a lead-in to tell falls back
+    # to the end's background.
+    lead = next(i for i, e in enumerate(env) if e >= max(env) * LEAD_END)
+    start_level = end_level
+    if lead >= span:
+        start_level = max(start_level, _background(env, 0, lead, span) * NOISE_RATIO)
+    first = next((i for i, e in enumerate(env) if e > start_level), None)
+    last = next((i for i in range(len(env) - 1, -1, -1) if env[i] > end_level), None)
+    if first is None or last is None:
         return None
-    return loud[0] * win, min(len(samples), (loud[-1] + 1) * win)
+    return first * win, min(len(samples), (last + 1) * win)
 
 
 def cut_to_sound(samples, rate):
@@ -212,16 +240,50 @@ def cut_to_sound(samples, rate):
     return out
 
 
-def level_and_fade(samples, rate):
-    """Without sox: peak to PEAK_DB and FADE at both ends."""
-    peak = max((abs(v) for v in samples), default=0)
-    gain = (32767 * 10 ** (PEAK_DB / 20) / peak) if peak else 1.0
-    out = array.array("h", (int(round(v * gain)) for v in samples))
-    fade, n = int(rate * FADE), len(out)
+def limit_peaks(x, rate):
+    """Turns down, in place, the short bursts of `x` (floats, full scale 1.0)
+    that peak above PEAK_DB: a plosive's release can be 20 dB above the
+    speech around it. The gain falls at most LIMIT_ATTACK dB per ms ahead of
+    a burst, just far enough to keep it under the ceiling, and rises back at
+    LIMIT_RELEASE dB per ms after it, so the rest of the line is untouched.
+    Returns the largest cut in dB."""
+    ceiling = 10 ** (PEAK_DB / 20)
+    n = len(x)
+    need = array.array("d", bytes(8 * n))  # the cut each sample needs, in dB
+    worst = 0.0
+    for i, v in enumerate(x):
+        if abs(v) > ceiling:
+            need[i] = 20 * math.log10(abs(v) / ceiling)
+            worst = max(worst, need[i])
+    if not worst:
+        return 0.0
+    attack, release = LIMIT_ATTACK * 1000 / rate, LIMIT_RELEASE * 1000 / rate  # dB per sample
+    after = array.array("d", need)
+    run = 0.0
+    for i in range(n):
+        run = max(need[i], run - release)
+        after[i] = run
+    run = 0.0
+    for i in range(n - 1, -1, -1):
+        run = max(need[i], run - attack)
+        cut = max(run, after[i])
+        if cut > 0:
+            x[i] *= 10 ** (-cut / 20)
+    return worst
+
+
+def level_line(x, rate):
+    """The finished line as 16-bit samples from `x` (floats, full scale 1.0):
+    brought to LOUDNESS, its bursts kept under PEAK_DB, FADE at both ends."""
+    measured = loudness(x, rate)
+    gain = 10 ** ((LOUDNESS - measured) / 20) if math.isfinite(measured) else 1.0
+    y = array.array("d", (v * gain for v in x))
+    limit_peaks(y, rate)
+    fade, n = int(rate * FADE), len(y)
     for i in range(min(fade, n // 2)):
-        out[i] = int(out[i] * i / fade)
-        out[n - 1 - i] = int(out[n - 1 - i] * i / fade)
-    return out
+        y[i] *= i / fade
+        y[n - 1 - i] *= i / fade
+    return array.array("h", (max(-32768, min(32767, int(round(v * 32768)))) for v in y))
 
 
 # ---------------------------------------------------------------- engines
@@ -410,17 +472,21 @@ def assemble(chunk_paths, chunk_texts, out_base, ext, use_sox):
         if use_sox:
             raw = out_base + ".raw.wav"
             write_wav(raw, parts)
-            # The sentences are cut to their sound already: sox only shapes and
-            # levels the line and fades the quiet edges, so it cannot touch a
-            # quiet onset or release.
-            cmd = ["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", "-e", "signed-integer", levelled,
-                   *LINE_EFFECTS, "fade", "t", str(FADE), "-0", str(FADE), "norm", str(PEAK_DB)]
-            proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            # The sentences are cut to their sound already: sox only shapes
+            # the line's tone, so it cannot touch a quiet onset or release.
+            cmd = ["sox", raw, "-t", "raw", "-L", "-e", "floating-point", "-b", "32", "-r", str(RATE), "-c", "1",
+                   "-", *LINE_EFFECTS]
+            proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             os.unlink(raw)
             if proc.returncode != 0:
-                raise OSError(f"sox failed: {proc.stderr.strip()}")
+                raise OSError(f"sox failed: {proc.stderr.decode(errors='replace').strip()}")
+            shaped = array.array("f")
+            shaped.frombytes(proc.stdout)
+            if sys.byteorder == "big":
+                shaped.byteswap()
         else:
-            write_wav(levelled, level_and_fade(parts, RATE))
+            shaped = array.array("d", (v / 32768 for v in parts))
+        write_wav(levelled, level_line(shaped, RATE))
         remove_clip(out_base)
         if ext == ".ogg":
             encode_vorbis(levelled, out_base + ext)
@@ -429,6 +495,16 @@ def assemble(chunk_paths, chunk_texts, out_base, ext, use_sox):
     finally:
         if os.path.exists(levelled):
             os.unlink(levelled)
+
+
+def build_line(job, ext, use_sox):
+    """(line id, error or None) for job = (line id, sentence clips, sentence texts, output base)."""
+    lid, paths, texts, out_base = job
+    try:
+        assemble(paths, texts, out_base, ext, use_sox)
+    except (OSError, ValueError, wave.Error) as e:
+        return lid, str(e)
+    return lid, None
 
 
 def load_index(path):
@@ -502,20 +578,18 @@ def main():
                 need[k] = c
     failed_chunks = make_chunks(engine, need, cache_dir, args.jobs)
 
-    def build(lid):
+    failures = []
+    jobs = []
+    for lid in todo:
         cs = chunks_of(texts[lid])
         keys = [chunk_key[(lid, c)] for c in cs]
         if any(k in failed_chunks for k in keys):
-            return lid, "speech engine failed"
-        try:
-            assemble([os.path.join(cache_dir, k + ".wav") for k in keys], cs, os.path.join(out, lid), ext, use_sox)
-        except (OSError, ValueError, wave.Error) as e:
-            return lid, str(e)
-        return lid, None
-
-    failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for lid, err in pool.map(build, todo):
+            failures.append((lid, "speech engine failed"))
+        else:
+            jobs.append((lid, [os.path.join(cache_dir, k + ".wav") for k in keys], cs, os.path.join(out, lid)))
+    # Levelling measures every sample in Python: worker processes, not threads.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        for lid, err in pool.map(build_line, jobs, [ext] * len(jobs), [use_sox] * len(jobs), chunksize=4):
             if err:
                 failures.append((lid, err))
             else:
