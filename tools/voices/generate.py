@@ -106,6 +106,20 @@ LEAD_END = 10 ** (-30 / 20)  # the lead-in ends at the first window within 30 dB
 ID_RE = re.compile(r"^[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*$")
 SENTENCE_RE = re.compile(r"(?<=[.!?])\s+")
 LETTER_CHUNK_RE = re.compile(r"^[A-Za-z][.!?]?$")
+# A few short names, said on their own, come out of festival with a final
+# consonant so soft that a listener takes them for another name ("egg" is
+# heard as "ant", "pig" as "pen", "corn" as "car": tools/voices/intelligibility.py
+# finds them). Giving that consonant a syllable of its own makes the voice
+# release it clearly and keeps the vowel as it was. Only where the word is a
+# sentence by itself (a name, the word a spelled line ends on); in a longer
+# sentence the words around it carry it. Syllables: ((phones) stress) in
+# festival's US phone set.
+FESTIVAL_NAMES = {
+    "egg": "((eh) 1) ((g) 0)",
+    "pig": "((p ih) 1) ((g) 0)",
+    "corn": "((k ao r) 1) ((n) 0)",
+}
+LONE_WORD_RE = re.compile(r"^([A-Za-z]+)[.!?]?$")
 # Both engines read a lone capital "A" as the article ("uh"). It is the
 # letter wherever no noun can follow it: before punctuation or the end, or
 # before the few words our lines put after a letter. Each engine swaps in a
@@ -304,6 +318,17 @@ class Festival:
         return LETTER_A.sub("Ay", chunk)
 
     @staticmethod
+    def pronunciation(chunk):
+        """The syllables to say a lone name with, or None for the lexicon's own."""
+        m = LONE_WORD_RE.match(chunk)
+        return FESTIVAL_NAMES.get(m.group(1).lower()) if m else None
+
+    def recipe(self, chunk):
+        """Everything that decides how a sentence sounds, for the caches."""
+        pron = self.pronunciation(chunk)
+        return self.spoken(chunk) + (f"\0{pron}" if pron else "")
+
+    @staticmethod
     def _quote(text):
         return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -316,9 +341,20 @@ class Festival:
             "(define (wagon-say text file)"
             " (let ((u (utt.synth (eval (list 'Utterance 'Text text)))))"
             f" (utt.wave.resample u {RATE}) (utt.save.wave u file 'riff)))",
+            # Says a sentence with `word` pronounced as `syllables`, then
+            # puts back the lexicon's own entry for the sentences after it.
+            "(define (wagon-say-as text word syllables file)"
+            " (let ((own (lex.lookup word nil)))"
+            " (lex.add.entry (list word nil syllables)) (wagon-say text file) (lex.add.entry own)))",
         ]
         for text, path in items:
-            script.append(f"(wagon-say {self._quote(self.spoken(text))} {self._quote(path)})")
+            pron = self.pronunciation(text)
+            if pron:
+                word = LONE_WORD_RE.match(text).group(1).lower()
+                script.append(f"(wagon-say-as {self._quote(self.spoken(text))} {self._quote(word)} '({pron})"
+                              f" {self._quote(path)})")
+            else:
+                script.append(f"(wagon-say {self._quote(self.spoken(text))} {self._quote(path)})")
         fd, script_path = tempfile.mkstemp(suffix=".scm", dir=workdir)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             f.write("\n".join(script) + "\n")
@@ -345,6 +381,9 @@ class Espeak:
     @staticmethod
     def spoken(chunk):
         return LETTER_A.sub("Eh", chunk)
+
+    def recipe(self, chunk):
+        return self.spoken(chunk)
 
     def synth_batch(self, items, workdir):
         made = []
@@ -553,7 +592,8 @@ def main():
     old_index = {} if args.force else load_index(index_path)
 
     fmt = ext if ext == ".wav" else f"{ext}/q{VORBIS_QUALITY}"
-    line_keys = {lid: sha(TOOL_VERSION, engine.voice, str(use_sox), fmt, engine.spoken(text)) for lid, text in lines}
+    line_keys = {lid: sha(TOOL_VERSION, engine.voice, str(use_sox), fmt, *map(engine.recipe, chunks_of(text)))
+                 for lid, text in lines}
     texts = dict(lines)
     todo = [lid for lid, _ in lines
             if old_index.get(lid) != line_keys[lid] or not os.path.exists(os.path.join(out, lid + ext))]
@@ -572,7 +612,7 @@ def main():
     need = {}
     for lid in todo:
         for c in chunks_of(texts[lid]):
-            k = sha(TOOL_VERSION, engine.voice, engine.spoken(c))
+            k = sha(TOOL_VERSION, engine.voice, engine.recipe(c))
             chunk_key[(lid, c)] = k
             if args.force or not os.path.exists(os.path.join(cache_dir, k + ".wav")):
                 need[k] = c
@@ -597,7 +637,7 @@ def main():
     save_index(index_path, index)
 
     # Sentences that no line uses any more would pile up after every edit.
-    live = {sha(TOOL_VERSION, engine.voice, engine.spoken(c)) + ".wav" for _, text in lines for c in chunks_of(text)}
+    live = {sha(TOOL_VERSION, engine.voice, engine.recipe(c)) + ".wav" for _, text in lines for c in chunks_of(text)}
     for name in os.listdir(cache_dir):
         if name not in live:
             try:
