@@ -49,7 +49,7 @@ from levels import loudness
 
 # Bump when the processing below changes in a way that changes the sound, so
 # every cached line is made again.
-TOOL_VERSION = "voices-8"
+TOOL_VERSION = "voices-9"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_MANIFEST = os.path.normpath(os.path.join(HERE, "..", "..", "content", "voices.json"))
@@ -82,6 +82,8 @@ LOUDNESS = -20.0  # LUFS
 PEAK_DB = -3.0  # dBFS
 LIMIT_ATTACK = 3.0  # dB per ms: how fast the gain falls ahead of a burst
 LIMIT_RELEASE = 0.1  # dB per ms: how fast it comes back after one
+LEVEL_TRIES = 6  # at most this many tries at the loudness of a line with bursts
+LEVEL_CLOSE = 0.1  # dB: near enough
 # sox effects on every line before it is levelled: a gentle lift above
 # 2.5 kHz, where the consonants are; the voice is otherwise a little dull.
 # The 10 dB of headroom first keeps the engine's loudest bursts from
@@ -290,9 +292,18 @@ def level_line(x, rate):
     """The finished line as 16-bit samples from `x` (floats, full scale 1.0):
     brought to LOUDNESS, its bursts kept under PEAK_DB, FADE at both ends."""
     measured = loudness(x, rate)
-    gain = 10 ** ((LOUDNESS - measured) / 20) if math.isfinite(measured) else 1.0
-    y = array.array("d", (v * gain for v in x))
-    limit_peaks(y, rate)
+    gain_db = LOUDNESS - measured if math.isfinite(measured) else 0.0
+    # Turning a burst down takes a little of the line's loudness with it:
+    # make that up (the burst stays under the ceiling all the same).
+    for tries in range(LEVEL_TRIES, 0, -1):
+        gain = 10 ** (gain_db / 20)
+        y = array.array("d", (v * gain for v in x))
+        if not limit_peaks(y, rate):
+            break
+        short = LOUDNESS - loudness(y, rate)
+        if abs(short) < LEVEL_CLOSE or tries == 1:
+            break
+        gain_db += short
     fade, n = int(rate * FADE), len(y)
     for i in range(min(fade, n // 2)):
         y[i] *= i / fade
