@@ -616,7 +616,7 @@ def main():
     save_index(index_path, index)
 
     log(f"{engine.name} ({engine.voice}), {len(lines)} lines, {len(todo)} to make, {args.jobs} workers"
-        + ("" if use_sox else "; sox not found: no loudness levelling")
+        + ("" if use_sox else "; sox not found: no treble lift")
         + ("; oggenc not found: writing WAV" if ext == ".wav" and not args.wav else ""))
 
     chunk_key = {}

@@ -26,6 +26,7 @@ import argparse
 import array
 import collections
 import concurrent.futures
+import io
 import json
 import math
 import os
@@ -142,7 +143,6 @@ def read_clip(path):
                               stderr=subprocess.PIPE)
         if proc.returncode != 0:
             raise OSError(f"oggdec failed on {path}: {proc.stderr.decode(errors='replace').strip()}")
-        import io
         src = io.BytesIO(proc.stdout)
     else:
         src = path
