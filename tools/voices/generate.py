@@ -3,7 +3,9 @@
 
 Output: mono 22050 Hz Ogg Vorbis (OUT/<id>.wav, 16-bit PCM, where oggenc is
 not installed or with --wav). Each line starts and ends with the same 50 ms
-of quiet; nothing of its first or last sound is cut. The app finds a line as
+of quiet; nothing of its first or last sound is cut. Every line is as loud
+as the others (the same integrated loudness, see levels.py), and no sample
+goes above PEAK_DB. The app finds a line as
 the clip path "voices/<id>" under its audio folder and decodes it when it is
 first played.
 

@@ -3,7 +3,8 @@
 
 The generator levels each line with loudness() below, and this tool measures
 the clips as they ship with the same function, so what it reports is what a
-listener gets. Loudness is the integrated, gated loudness of broadcast
+listener gets. A change here that changes the measure changes the clips:
+bump TOOL_VERSION in generate.py with it, so every line is made again. Loudness is the integrated, gated loudness of broadcast
 practice: the signal is K-weighted (a high-pass near 38 Hz and a +4 dB shelf
 above about 1.7 kHz, which is how loud the ear finds speech), mean-square
 energy is taken over 400 ms blocks every 100 ms, blocks quieter than -70 LUFS
