@@ -18,7 +18,9 @@ run it. Needs: apt-get install pocketsphinx pocketsphinx-en-us sox
 vorbis-tools.
 
 Usage: intelligibility.py [--audio DIR] [--manifest FILE] [--per-category]
-                          [--jobs N] [--min SHARE]
+                          [--runs N] [--jobs N] [--min SHARE]
+With --runs N the clips are scored N times (the 16 kHz copy is dithered
+afresh each time, which can tip a borderline clip) and the spread is printed.
 Exit status 0; 1 when the share among all names is below --min (if given),
 2 when the recogniser or a clip is missing.
 """
@@ -171,13 +173,36 @@ def report(title, clips, heard):
     return right / len(clips)
 
 
+def report_runs(title, clips, runs):
+    """The spread of several runs: each run's score, the lowest and highest
+    per category, and every clip missed in any run. Returns the worst share."""
+    scores = [sum(heard[c] == name for c, _, name in clips) for heard in runs]
+    print(f"{title}, {len(runs)} runs: " + " ".join(str(r) for r in scores) + f" of {len(clips)}; "
+          f"from {min(scores)} ({100.0 * min(scores) / len(clips):.1f} %) to {max(scores)} "
+          f"({100.0 * max(scores) / len(clips):.1f} %)")
+    categories = sorted({category for _, category, _ in clips})
+    for category in categories:
+        own = [(c, name) for c, cat, name in clips if cat == category]
+        got = [sum(heard[c] == name for c, name in own) for heard in runs]
+        print(f"  {category:<13} {min(got):>3}-{max(got):<3} of {len(own):<3} "
+              f"({100.0 * min(got) / len(own):.1f}-{100.0 * max(got) / len(own):.1f} %)")
+    for c, _, name in clips:
+        wrong = collections.Counter(heard[c] or "(nothing)" for heard in runs if heard[c] != name)
+        if wrong:
+            said = ", ".join(f"{w!r} {n}x" for w, n in wrong.most_common())
+            print(f"  miss {c:<24} {name!r} in {sum(wrong.values())} of {len(runs)} runs: heard as {said}")
+    return min(scores) / len(clips)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--audio", default=DEFAULT_AUDIO, help="the voices folder (default content/audio/voices)")
     ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
     ap.add_argument("--per-category", action="store_true", help="also score each category among its own names")
     ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
-    ap.add_argument("--min", type=float, help="exit 1 when the share among all names is below this (0-1)")
+    ap.add_argument("--runs", type=int, default=1, help="score the clips this many times and report the spread")
+    ap.add_argument("--min", type=float, help="exit 1 when the share among all names (the worst run's) "
+                    "is below this (0-1)")
     args = ap.parse_args()
 
     for tool in ("pocketsphinx_continuous", "sox"):
@@ -201,11 +226,19 @@ def main():
     work = tempfile.mkdtemp(prefix="intelligibility-")
     try:
         wavs = {clip_id: os.path.join(work, "u%03d.wav" % i) for i, (clip_id, _, _) in enumerate(clips)}
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            list(pool.map(lambda c: to_16k(paths[c], wavs[c]), wavs))
-
         names = sorted({name for _, _, name in clips})
-        share = report(f"{len(names)} names, {args.audio}", clips, recognise(wavs, names, work, "all", args.jobs))
+        runs = []
+        for _ in range(max(1, args.runs)):
+            # Made again each run: sox dithers the 16 kHz copy afresh, which
+            # is all a run changes, and is enough to tip a borderline clip.
+            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+                list(pool.map(lambda c: to_16k(paths[c], wavs[c]), wavs))
+            runs.append(recognise(wavs, names, work, "all", args.jobs))
+        title = f"{len(names)} names, {args.audio}"
+        if len(runs) == 1:
+            share = report(title, clips, runs[0])
+        else:
+            share = report_runs(title, clips, runs)
         if args.per_category:
             by_cat = collections.defaultdict(list)
             for c in clips:
