@@ -579,7 +579,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True, help="folder for <id>.ogg")
     ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
-    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
+    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 4))
     ap.add_argument("--engine", choices=["auto", "festival", "espeak"], default="auto")
     ap.add_argument("--cache", help="folder for the sentence cache (default OUT/.cache); "
                     "keep it outside OUT when OUT is shipped as it is")

@@ -199,7 +199,7 @@ def main():
     ap.add_argument("--audio", default=DEFAULT_AUDIO, help="the voices folder (default content/audio/voices)")
     ap.add_argument("--manifest", default=DEFAULT_MANIFEST)
     ap.add_argument("--per-category", action="store_true", help="also score each category among its own names")
-    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
+    ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 4))
     ap.add_argument("--runs", type=int, default=1, help="score the clips this many times and report the spread")
     ap.add_argument("--min", type=float, help="exit 1 when the share among all names (the worst run's) "
                     "is below this (0-1)")
