@@ -114,7 +114,8 @@ LETTER_CHUNK_RE = re.compile(r"^[A-Za-z][.!?]?$")
 # consonant so soft that a listener takes them for another name ("egg" is
 # heard as "ant", "pig" as "pen", "corn" as "car": tools/voices/intelligibility.py
 # finds them). Giving that consonant a syllable of its own makes the voice
-# release it clearly and keeps the vowel as it was. Only where the word is a
+# release it clearly; the vowel keeps its sound, a little shorter ("corn" is
+# no longer drawn out over 0.6 s). Only where the word is a
 # sentence by itself (a name, the word a spelled line ends on); in a longer
 # sentence the words around it carry it. Syllables: ((phones) stress) in
 # festival's US phone set.
