@@ -39,6 +39,7 @@ void GameController::SceneUnLoad(std::string sceneName) {
 }
 
 engine::Routine GameController::SceneUnLoadCoro(std::string sceneName) {
+    visit.End();
     setGate(false);
     coverScreen();
     co_await engine::wait(1);
