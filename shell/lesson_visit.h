@@ -27,6 +27,7 @@ class LessonVisit {
     void End();
 
     bool open() const { return current_.has_value(); }
+    bool finished() const { return current_ && current_->finished; }
 
   private:
     struct Open {

@@ -51,6 +51,7 @@ engine::Routine GameController::SceneUnLoadCoro(std::string sceneName) {
     if (GameController* gc = instance.get()) gc->spellDataHolder.reset();
     uncoverScreen();
     HomeScreen::Get().RestartTrainSounds();
+    HomeScreen::Get().ShownAgain();
     setGate(true);
 }
 
