@@ -323,6 +323,10 @@ void GrownUpsPage::SaveProgress() {
     std::string problem;
     const std::filesystem::path file =
         grownups::SaveProgressCsv(grownups::CurrentProgress(), problem);
+    if (file.empty())
+        engine::logLine("GrownUpsPage: the progress was not saved (" + problem + ")");
+    else
+        engine::logLine("GrownUpsPage: the progress was saved to " + file.string());
     SetStatus(file.empty() ? Fill(notSavedFormat, problem) : Fill(savedFormat, file.string()));
 }
 

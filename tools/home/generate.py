@@ -354,7 +354,7 @@ def wagon_points(scale):
 
 
 # The finished wagon's star: over the wagon's top right corner (x, y, width, height).
-DONE_STAR = (112, 92, 72, 72)
+DONE_STAR = (112, 40, 84, 84)
 
 
 def wagon_template():
@@ -668,8 +668,8 @@ def panel_button(name, picture, caption, x, y, calls):
     ])
 
 
-def pill_button(name, caption, x, y, calls):
-    return obj(name, rect(pos=(x, y), size=(300, 84)), [image(None, color="#2A6DB5"),
+def pill_button(name, caption, x, y, calls, width=300):
+    return obj(name, rect(pos=(x, y), size=(width, 84)), [image(None, color="#2A6DB5"),
                                                          button(calls)], [
         obj("Caption", dict(STRETCH), [text(caption, 36, "#FFFFFF", raycast=False)]),
     ])
@@ -696,10 +696,11 @@ def settings_panel(have):
                      via_panel("OnClickSettingPanelButtons", "Rate")),
         panel_button("Share", "ui/btn_share", "Share", 300, 70,
                      via_panel("OnClickSettingPanelButtons", "Share")),
-        pill_button("Privacy", "Privacy policy", -320, -190, via_panel("OnClickShowPrivacyPolicy")),
+        pill_button("Privacy", "Privacy policy", -285, -190, via_panel("OnClickShowPrivacyPolicy"),
+                    width=260),
         pill_button("GrownUps", "Grown-ups", 0, -190,
-                    via_panel("OnClickSettingPanelButtons", "GrownUps")),
-        pill_button("Terms", "Terms of use", 320, -190, via_panel("OnClickShowTerms")),
+                    via_panel("OnClickSettingPanelButtons", "GrownUps"), width=260),
+        pill_button("Terms", "Terms of use", 285, -190, via_panel("OnClickShowTerms"), width=260),
     ])
     dim = obj("Dim", dict(STRETCH), [image(None, color="#00000000")],
               note="Keeps taps off the home screen while the panel is open.")
@@ -857,8 +858,7 @@ def grownups_template():
     w_hard, h_hard = sizes["Hard"]
     sheet = obj("Sheet", rect(size=(1840, 1000)), None, [
         section("Title", [text("What your child has learned", 50, GROWNUPS_TEXT, raycast=False)]),
-        section("GrownUpsBack", [image("ui/btn_home"), button(
-            [play_sound("PopUpClose")] + page_call(3, "Close"))]),
+        section("GrownUpsBack", [image("ui/btn_home"), button(page_call(3, "Close"))]),
         section("Learned"),
         section("Days", None, [
             obj("DaysTitle", rect(anchors=(0.5, 1), pivot=(0.5, 1), pos=(0, 0),
