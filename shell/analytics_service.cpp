@@ -112,7 +112,8 @@ void LocalAnalytics::append(const std::string& line) {
     size_t size = 0;
     const std::string problem = appendLine(file, line, size);
     const bool failed = !problem.empty();
-    if (!failed && size > trimAboveBytes) trimLog(file, keepBytes);
+    // A log that cannot be trimmed (said once) is not tried again at every event of this run.
+    if (!failed && size > trimAboveBytes && !trimFailed_) trimFailed_ = !trimLog(file, keepBytes);
     // One line for a failure, not one per event: a full disk should not flood the log.
     if (failed && !lastWriteFailed_)
         engine::logLine("analytics: cannot write the event log " + file.string() + " (" + problem +

@@ -77,6 +77,7 @@ class LocalAnalytics : public AnalyticsService {
     std::string userId_;
     bool collecting_ = true;
     bool lastWriteFailed_ = false;
+    bool trimFailed_ = false;
 };
 
 // The installed service, or the current World's LocalAnalytics.
