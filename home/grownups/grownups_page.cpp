@@ -247,10 +247,9 @@ void GrownUpsPage::FillDays(const ProgressSummary& progress) {
         auto* image = bar->addComponent<engine::Image>();
         image->color = i + 1 == days.size() ? todayColor : barColor;
         image->raycastTarget = false;
-        if (seconds > 0)
+        if (const long minutes = std::lround(seconds / 60); minutes > 0)
             label(box(area, "Minutes_" + date, x, labelH + barRoom - h - labelH, slot, labelH),
-                  Fill(minutesFormat, std::to_string(int(std::lround(seconds / 60)))),
-                  labelH * 0.6f, textColor);
+                  Fill(minutesFormat, std::to_string(minutes)), labelH * 0.6f, textColor);
         label(box(area, "Date_" + date, x, size.y - labelH, slot, labelH),
               std::to_string(std::stoi(date.substr(8))), labelH * 0.7f, textColor);
     }
@@ -279,7 +278,12 @@ void GrownUpsPage::FillHard(const ProgressSummary& progress) {
         ++shown;
     }
     if (Object* none = hardNoneObj.get()) none->setActive(shown == 0);
-    if (engine::Button* practise = practiseButton.get()) practise->interactable = shown > 0;
+    if (engine::Button* practise = practiseButton.get()) {
+        practise->interactable = shown > 0;
+        // Nothing to practise: the button shows that it does nothing.
+        if (auto* image = practise->object().getComponent<engine::Image>())
+            image->color.a = shown > 0 ? 1.0f : disabledAlpha;
+    }
 }
 
 void GrownUpsPage::PractiseThese() {

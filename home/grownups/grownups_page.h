@@ -58,6 +58,7 @@ class GrownUpsPage : public engine::Component {
     engine::Color fadedColor{1, 1, 1, 0.22f};
     engine::Color barColor{0.16f, 0.43f, 0.71f, 1};
     engine::Color todayColor{0.9f, 0.33f, 0.24f, 1};
+    float disabledAlpha = 0.4f;  // "Practise these" with nothing to practise
     int daysShown = 14;
     float barFullSeconds = 1800;  // a day of this much play fills a bar (more: bars scale down)
     int practiseCount = 5;
@@ -105,6 +106,7 @@ class GrownUpsPage : public engine::Component {
             .field("fadedColor", &GrownUpsPage::fadedColor)
             .field("barColor", &GrownUpsPage::barColor)
             .field("todayColor", &GrownUpsPage::todayColor)
+            .field("disabledAlpha", &GrownUpsPage::disabledAlpha)
             .field("daysShown", &GrownUpsPage::daysShown)
             .field("barFullSeconds", &GrownUpsPage::barFullSeconds)
             .field("practiseCount", &GrownUpsPage::practiseCount)

@@ -923,7 +923,7 @@ def grownups_template():
          "trainNames": GROWNUPS_TRAIN_NAMES,
          "textColor": GROWNUPS_TEXT, "fadedColor": "#FFFFFF38",
          "barColor": "#2A6DB5", "todayColor": "#E5533D",
-         "daysShown": 14, "barFullSeconds": 900, "minutesFormat": "%1", "practiseCount": 5},
+         "disabledAlpha": 0.4, "daysShown": 14, "barFullSeconds": 900, "minutesFormat": "%1", "practiseCount": 5},
     ]
     return obj("GrownUps", {}, components, [page],
                note="The grown-ups' corner, opened from the settings panel through the parent "
