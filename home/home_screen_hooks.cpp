@@ -1,6 +1,7 @@
 // The home screen's answers to the layers under it (shell/home_screen.h), registered once when
 // the home screen is linked in.
 #include "engine/core/log.h"
+#include "home/grownups/progress_view.h"
 #include "home/level_manager.h"
 #include "home/train_scroll.h"
 #include "shell/category.h"
@@ -58,6 +59,8 @@ class HomeScreenHooks : public HomeScreen {
         TrainScroll* train = switcher ? switcher->trainOf(k) : nullptr;
         return train ? train->txt_wegonArr : std::vector<std::string>{};
     }
+
+    void ShownAgain() override { grownups::ShowDoneStars(grownups::CurrentProgress()); }
 
     int WagonCount(int k) const override {
         LevelManager* switcher = LevelManager::instance.get();

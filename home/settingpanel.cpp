@@ -52,6 +52,10 @@ void settingpanel::OnClickSettingPanelButtons(std::string s) {
         home::playSound("NumberClick");
         ValidateScriptsTrainScene::OpenFor(s == "Rate" ? ValidateScriptsTrainScene::kRate
                                                        : ValidateScriptsTrainScene::kShare);
+    } else if (s == "GrownUps") {
+        CloseSetting();
+        home::playSound("NumberClick");
+        ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kGrownUps);
     } else if (s == "Open") {
         OpenSetting();
     }

@@ -1,13 +1,13 @@
 // settingpanel: the settings panel that slides in from the home screen's settings button. Music on
 // or off, vibration on or off, and the buttons for rating, sharing, the privacy policy and the
-// terms of use, each of which opens the parent gate with its action; the gate runs it only when an
-// adult passes. Without a network the privacy and terms buttons show the no-connection panel
-// instead.
+// terms of use, and the grown-ups' corner, each of which opens the parent gate with its action; the
+// gate runs it only when an adult passes. Without a network the privacy and terms buttons show the
+// no-connection panel instead.
 //
 // The panel's buttons share one handler, told apart by the text bound to each: "Back", "Rate",
-// "Share", "Open". The toggles write "BgVolume" and "Vibratedevice" (1 on, 0 off) at once: the
-// music's volume follows straight away and the lessons read vibration each time they would vibrate.
-// Picture 0 of each toggle shows "off", picture 1 "on".
+// "Share", "GrownUps", "Open". The toggles write "BgVolume" and "Vibratedevice" (1 on, 0 off) at
+// once: the music's volume follows straight away and the lessons read vibration each time they
+// would vibrate. Picture 0 of each toggle shows "off", picture 1 "on".
 //
 // When it starts it also classifies the device (GetDeviceType, the rule of shell/device_class.h)
 // for the screen fitting of the lesson canvases.

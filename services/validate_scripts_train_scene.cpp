@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -14,6 +15,11 @@
 ENGINE_REGISTER_COMPONENT(ValidateScriptsTrainScene);
 
 namespace {
+
+std::map<std::string, std::function<void()>>& localActions() {
+    static std::map<std::string, std::function<void()>> all;
+    return all;
+}
 
 constexpr double kVerdictDelay = 0.2;
 // The gate's own stream of the run's seed: its questions do not move when some other part of the
@@ -55,6 +61,11 @@ void ValidateScriptsTrainScene::start() {
 
 void ValidateScriptsTrainScene::onDestroy() {
     if (engine::Button* close = closeButton.get()) close->removeListener(closeListener_);
+}
+
+void ValidateScriptsTrainScene::RegisterAction(const std::string& action,
+                                               std::function<void()> run) {
+    localActions()[action] = std::move(run);
 }
 
 void ValidateScriptsTrainScene::OpenFor(const std::string& action) {
@@ -175,6 +186,8 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
         device.openURL(addresses.termsPage);
     } else if (action == kUpdate) {
         device.openURL(addresses.storePageFor(platform));
+    } else if (auto it = localActions().find(action); it != localActions().end()) {
+        it->second();
     } else {
         engine::logLine("ValidateScriptsTrainScene: no action " + engine::jsonQuote(action) +
                         " to run after the gate");

@@ -48,6 +48,12 @@ class ValidateScriptsTrainScene : public engine::Component {
     static constexpr const char* kTerms = "TERMS";
     static constexpr const char* kRateFromPopUp = "RATEPOPUP";  // the store, no click event again
     static constexpr const char* kUpdate = "UPDATE";            // the app's store page
+    // The grown-ups' corner (home), whose opening the home screen registers.
+    static constexpr const char* kGrownUps = "GROWNUPS";
+
+    // An action of a higher layer that stays inside the app (it opens no address and shares
+    // nothing), run by a passed gate like the others. A later registration replaces an earlier.
+    static void RegisterAction(const std::string& action, std::function<void()> run);
 
     static inline engine::Ref<ValidateScriptsTrainScene> instance;
 

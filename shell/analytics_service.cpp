@@ -12,7 +12,9 @@
 #include "engine/assets/file_context.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/file_replace.h"
 #include "engine/platform/platform.h"
+#include "shell/progress_summary.h"
 
 namespace {
 
@@ -70,7 +72,8 @@ namespace {
 // of two apps on one folder never interleave. A log whose last line was cut short (a run killed
 // mid-write, a full disk) does not end in a newline: this line then starts on a fresh one, so only
 // the torn line is lost.
-std::string appendLine(const std::filesystem::path& file, const std::string& line) {
+std::string appendLine(const std::filesystem::path& file, const std::string& line,
+                       size_t& sizeAfter) {
     int fd =
         ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
@@ -95,6 +98,7 @@ std::string appendLine(const std::filesystem::path& file, const std::string& lin
         done += size_t(n);
     }
     if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    sizeAfter = size_t(st.st_size) + text.size();
     return problem;
 }
 
@@ -105,8 +109,11 @@ void LocalAnalytics::append(const std::string& line) {
     if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::string problem = appendLine(file, line);
+    size_t size = 0;
+    const std::string problem = appendLine(file, line, size);
     const bool failed = !problem.empty();
+    // A log that cannot be trimmed (said once) is not tried again at every event of this run.
+    if (!failed && size > trimAboveBytes && !trimFailed_) trimFailed_ = !trimLog(file, keepBytes);
     // One line for a failure, not one per event: a full disk should not flood the log.
     if (failed && !lastWriteFailed_)
         engine::logLine("analytics: cannot write the event log " + file.string() + " (" + problem +
@@ -146,6 +153,54 @@ std::vector<nlohmann::json> LocalAnalytics::readLog(const std::filesystem::path&
         events.push_back(std::move(j));
     }
     return events;
+}
+
+bool LocalAnalytics::trimLog(const std::filesystem::path& file, size_t keep) {
+    std::string text, why;
+    if (engine::assets::readRegularFile(file.string(), engine::assets::fileLimit::kEventLog, text,
+                                        &why) != engine::assets::FileRead::Ok) {
+        engine::logLine("analytics: the event log " + file.string() + " " + why + "; not trimmed");
+        return false;
+    }
+    // Lines from the end, as long as they fit in `keep`: the first of them is `cut`.
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.emplace_back(text.data() + at, end - at);
+        at = end;
+    }
+    size_t cut = lines.size(), kept = 0;
+    while (cut > 0 && kept + lines[cut - 1].size() <= keep) kept += lines[--cut].size();
+    if (cut == 0) return true;
+    ProgressSummary summary;
+    for (size_t i = 0; i < cut; ++i) {
+        // A torn line among the old ones was lost already; it folds to nothing.
+        nlohmann::json j = nlohmann::json::parse(lines[i], nullptr, false);
+        if (!j.is_discarded()) summary.Add(j);
+    }
+    std::string next = jsonLine(summary.ToLine()) + "\n";
+    for (size_t i = cut; i < lines.size(); ++i) next += lines[i];
+    std::string problem;
+    if (!engine::replaceFile(file, next, &problem)) {
+        engine::logLine("analytics: cannot trim the event log " + file.string() + " (" + problem +
+                        ")");
+        return false;
+    }
+    return true;
+}
+
+bool LocalAnalytics::clearLog() {
+    const std::filesystem::path file = logFile();
+    if (file.empty()) return true;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) {
+        engine::logLine("analytics: cannot remove the event log " + file.string() + " (" +
+                        ec.message() + ")");
+        return false;
+    }
+    return true;
 }
 
 AnalyticsService& analyticsService() {

@@ -13,6 +13,12 @@
 // off it records nothing; collection is on from the start, as analytics clients usually are, and
 // the services' ready notice switches it on again.
 //
+// The log stays bounded. Once an append takes it past `trimAboveBytes`, its oldest lines are
+// folded into one line of kind "summary" at its front (ProgressSummary, which is what the
+// grown-ups' corner and the wagons' stars read) and only the newest `keepBytes` of lines are kept
+// after it, in one atomic replacement of the file: a crash leaves the old log or the new one,
+// never a figure counted twice or lost.
+//
 // A build that has a provider installs it with installAnalyticsService(); otherwise each World gets
 // its own LocalAnalytics (so runs and tests never share a user id or a collection switch).
 // Meets: EventLog (the only caller), engine/platform (the data folder), engine/core/log.
@@ -56,6 +62,14 @@ class LocalAnalytics : public AnalyticsService {
     // The events of an event log, oldest first; a line that is not a whole JSON object is
     // skipped and logged. Nothing when the file does not exist or is refused (logged).
     static std::vector<nlohmann::json> readLog(const std::filesystem::path& file);
+    // Folds the lines before the newest `keepBytes` of the log into its summary line (see above).
+    // False, with a log line, when the log could not be read or replaced (it is then unchanged).
+    static bool trimLog(const std::filesystem::path& file, size_t keepBytes);
+    // Removes the event log of the installed data folder (the grown-ups cleared the progress).
+    static bool clearLog();
+
+    size_t trimAboveBytes = 256u << 10;
+    size_t keepBytes = 128u << 10;
 
   private:
     void append(const std::string& line);
@@ -63,6 +77,7 @@ class LocalAnalytics : public AnalyticsService {
     std::string userId_;
     bool collecting_ = true;
     bool lastWriteFailed_ = false;
+    bool trimFailed_ = false;
 };
 
 // The installed service, or the current World's LocalAnalytics.

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "shell/category.h"
 #include "shell/launch_content.h"
 
 ENGINE_REGISTER_COMPONENT(GameController);
@@ -15,6 +16,12 @@ void GameController::OnClickeSkipButton() {
 }
 void GameController::OpenMainScreen() {
     isFlashScreenDone = true;
+}
+
+void GameController::ShowItem(std::shared_ptr<const SpellDataHolder> record,
+                              const std::string& item) {
+    spellDataHolder = std::move(record);
+    visit.Begin(Category::Name(Category::categorytype), item);
 }
 
 void GameController::LoadTrainScene() {

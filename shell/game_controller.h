@@ -24,6 +24,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/schema.h"
+#include "shell/lesson_visit.h"
 #include "shell/records.h"
 
 class GameController : public engine::Component {
@@ -56,6 +57,10 @@ class GameController : public engine::Component {
     // The content record of the item the open lesson shows; set by the lesson, cleared when a
     // lesson scene is unloaded.
     std::shared_ptr<const SpellDataHolder> spellDataHolder;
+    // The open lesson's visit of its item (time, wrong drops, restarts, finishing).
+    LessonVisit visit;
+    // A lesson shows `item` of the selected category: its record is `record`, its visit begins.
+    void ShowItem(std::shared_ptr<const SpellDataHolder> record, const std::string& item);
     // When the current single-mode load started (scaled seconds).
     float _timeTemp = 0;
     // A single-mode load is activated no earlier than this after it started.

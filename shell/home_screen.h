@@ -26,6 +26,8 @@ class HomeScreen {
     // Train k's wagon labels in train order, and its number of wagon buttons (none: empty, 0).
     virtual std::vector<std::string> WagonLabels(int k) const = 0;
     virtual int WagonCount(int k) const = 0;
+    // The home screen shows again after a lesson (the trains' stars catch up with it).
+    virtual void ShownAgain() {}
 
     // The registered home screen, or a stand-in that logs each request.
     static HomeScreen& Get();

@@ -39,6 +39,7 @@ void GameController::SceneUnLoad(std::string sceneName) {
 }
 
 engine::Routine GameController::SceneUnLoadCoro(std::string sceneName) {
+    visit.End();
     setGate(false);
     coverScreen();
     co_await engine::wait(1);
@@ -50,6 +51,7 @@ engine::Routine GameController::SceneUnLoadCoro(std::string sceneName) {
     if (GameController* gc = instance.get()) gc->spellDataHolder.reset();
     uncoverScreen();
     HomeScreen::Get().RestartTrainSounds();
+    HomeScreen::Get().ShownAgain();
     setGate(true);
 }
 

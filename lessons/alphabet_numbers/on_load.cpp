@@ -170,7 +170,7 @@ void OnLoad::AssignLetters(bool small) {
     auto record = engine::resources::load<SpellDataHolder>(ResourcePaths::AlphabetRecord(key));
     if (!record)
         engine::logLine("OnLoad: no record at \"" + ResourcePaths::AlphabetRecord(key) + "\"");
-    if (GameController* controller = gc.get()) controller->spellDataHolder = record;
+    if (GameController* controller = gc.get()) controller->ShowItem(record, label);
     const char* last = small ? "z" : "Z";
     const char* first = small ? "a" : "A";
     if (engine::Object* next = nextBtObj.get()) next->setActive(label != last);

@@ -78,8 +78,9 @@ void OnLoad::AssignNumbers() {
     isNumbers = true;
     isGenerateFirstTime = true;
     if (GameController* controller = gc.get()) {
-        controller->spellDataHolder = engine::resources::load<SpellDataHolder>(
-            ResourcePaths::NumberRecord(_nameOfLoadObject));
+        controller->ShowItem(engine::resources::load<SpellDataHolder>(
+                                 ResourcePaths::NumberRecord(_nameOfLoadObject)),
+                             _nameOfLoadObject);
         if (!controller->spellDataHolder)
             engine::logLine("OnLoad: no record at \"" +
                             ResourcePaths::NumberRecord(_nameOfLoadObject) + "\"");

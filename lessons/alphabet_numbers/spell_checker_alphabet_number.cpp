@@ -185,6 +185,7 @@ void SpellCheckerAlphabetNumber::Wrong(engine::Object& piece, MyDrageAlphabetNum
     if (FeedbackManager* fm = FeedbackManager::instance.get())
         if (fm->canCountWrong) {
             fm->canCountWrong = false;
+            FeedbackManager::NoteWrongDrop();
             fm->wrongCount += 1;
             if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
                 fm->SetGenerateCharacterAccordingCategory(false, 1);

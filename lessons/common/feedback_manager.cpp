@@ -7,6 +7,7 @@
 #include "engine/motion/tween.h"
 #include "engine/platform/platform.h"
 #include "shell/category.h"
+#include "shell/game_controller.h"
 
 using engine::Object;
 using engine::Routine;
@@ -66,6 +67,7 @@ void FeedbackManager::CountWrongMove() {
     FeedbackManager* fm = instance.get();
     if (!fm || !fm->canCountWrong) return;
     fm->canCountWrong = false;
+    NoteWrongDrop();
     fm->wrongCount += 1;
     fm->wrongSequenceCount = 0;
     if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
@@ -78,6 +80,7 @@ void FeedbackManager::CountSequenceMove() {
     FeedbackManager* fm = instance.get();
     if (!fm || !fm->canCountSequnceWrong) return;
     fm->canCountSequnceWrong = false;
+    NoteWrongDrop();
     fm->wrongCount = 0;
     fm->wrongSequenceCount += 1;
     if (fm->wrongSequenceCount >= fm->maxWrongSequnce && !fm->isInScreen) {
@@ -85,6 +88,10 @@ void FeedbackManager::CountSequenceMove() {
         fm->wrongCount = 0;
         fm->wrongSequenceCount = 0;
     }
+}
+
+void FeedbackManager::NoteWrongDrop() {
+    if (GameController* gc = GameController::instance.get()) gc->visit.WrongDrop();
 }
 
 void FeedbackManager::CountRightMove() {

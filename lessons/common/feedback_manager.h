@@ -111,6 +111,8 @@ class FeedbackManager : public engine::Component {
     // The word lesson's counting rules, run by its outlines (SpellChacker::CheckWrongCount,
     // CheckSequence, CheckRightCount) on `instance`; each does nothing without an instance.
     static void CountWrongMove();
+    // Every counted wrong or out-of-order drop of any lesson: it goes into the item's progress.
+    static void NoteWrongDrop();
     static void CountSequenceMove();
     static void CountRightMove();
 

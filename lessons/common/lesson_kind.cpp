@@ -3,6 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "shell/open_lesson.h"
+
 namespace {
 
 std::array<LessonKind*, Category::kCategoryCount>& kinds() {
@@ -14,6 +17,23 @@ std::vector<LessonKind*>& games() {
     static std::vector<LessonKind*> all;
     return all;
 }
+
+// The lesson the home screen's practice run leaves: the open game's or the selected category's.
+class OpenLessonAnswer : public OpenLesson {
+  public:
+    void Leave() override {
+        if (LessonKind* kind = LessonKind::Current())
+            kind->Leave();
+        else
+            engine::logLine("OpenLesson: no lesson kind to leave");
+    }
+};
+
+[[maybe_unused]] const bool registered = [] {
+    static OpenLessonAnswer answer;
+    OpenLesson::Register(&answer);
+    return true;
+}();
 
 }  // namespace
 

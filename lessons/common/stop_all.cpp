@@ -13,6 +13,7 @@
 #include "shell/aspect_ration_manage.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
+#include "shell/game_controller.h"
 
 ENGINE_REGISTER_COMPONENT(StopAll);
 
@@ -125,6 +126,8 @@ void StopAll::update() {
 void StopAll::StopEvent() {
     EventLog::Instance()->LogGameCompleteEvent(withoutCloneSuffix(object().name()));
     _isSlowNow = true;
+    if (!spinnerFlow())
+        if (GameController* gc = GameController::instance.get()) gc->visit.Finished();
     if (spinnerFlow()) {
         if (timelinePlayer) timelinePlayer->stop();
         playSound();

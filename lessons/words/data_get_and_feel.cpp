@@ -53,7 +53,7 @@ void DataGetAndFeel::ResetStart() {
         std::string path =
             ResourcePaths::WordLessonRecord(static_cast<int>(Category::categorytype), spell);
         if (!path.empty())
-            controller->spellDataHolder = engine::resources::load<SpellDataHolder>(path);
+            controller->ShowItem(engine::resources::load<SpellDataHolder>(path), spell);
         // The spoken name after the fade, the spelled word ready for the end.
         if (const SpellDataHolder* record = controller->spellDataHolder.get()) {
             if (record->spellD.SimpleSound) {

@@ -25,6 +25,8 @@ ALLOWED = {
     "shell/": SHELL,
     "services/": SERVICES,
     "home/": SERVICES + ("home/",),
+    # The grown-ups' corner: part of the home screen (its trains, its gate), nothing beside it.
+    "home/grownups/": SERVICES + ("home/",),
     "lessons/common/": COMMON,
     "lessons/words/": COMMON + ("lessons/words/",),
     "lessons/alphabet_numbers/": COMMON + ("lessons/alphabet_numbers/",),

@@ -353,6 +353,10 @@ def wagon_points(scale):
     return wheels, deck
 
 
+# The finished wagon's star: over the wagon's top right corner (x, y, width, height).
+DONE_STAR = (112, 40, 84, 84)
+
+
 def wagon_template():
     w, h = WAGON_ART
     wheels, deck = wagon_points(1.0)
@@ -370,6 +374,9 @@ def wagon_template():
                 note="A letter or number standing on the deck."),
         ] + [wheel(n, x, y, r) for n, x, y, r in wheels],
             note="Child 0 holds the wheels and the label."),
+        obj("DoneStar", rect(pos=DONE_STAR[:2], size=DONE_STAR[2:]),
+            [image("ui/star_done", raycast=False, preserve=True)], active=False,
+            note="Shown once the wagon's item has been finished (its clip played to the end)."),
     ])
 
 
@@ -661,8 +668,8 @@ def panel_button(name, picture, caption, x, y, calls):
     ])
 
 
-def pill_button(name, caption, x, y, calls):
-    return obj(name, rect(pos=(x, y), size=(300, 84)), [image(None, color="#2A6DB5"),
+def pill_button(name, caption, x, y, calls, width=300):
+    return obj(name, rect(pos=(x, y), size=(width, 84)), [image(None, color="#2A6DB5"),
                                                          button(calls)], [
         obj("Caption", dict(STRETCH), [text(caption, 36, "#FFFFFF", raycast=False)]),
     ])
@@ -689,8 +696,11 @@ def settings_panel(have):
                      via_panel("OnClickSettingPanelButtons", "Rate")),
         panel_button("Share", "ui/btn_share", "Share", 300, 70,
                      via_panel("OnClickSettingPanelButtons", "Share")),
-        pill_button("Privacy", "Privacy policy", -170, -190, via_panel("OnClickShowPrivacyPolicy")),
-        pill_button("Terms", "Terms of use", 170, -190, via_panel("OnClickShowTerms")),
+        pill_button("Privacy", "Privacy policy", -285, -190, via_panel("OnClickShowPrivacyPolicy"),
+                    width=260),
+        pill_button("GrownUps", "Grown-ups", 0, -190,
+                    via_panel("OnClickSettingPanelButtons", "GrownUps"), width=260),
+        pill_button("Terms", "Terms of use", 285, -190, via_panel("OnClickShowTerms"), width=260),
     ])
     dim = obj("Dim", dict(STRETCH), [image(None, color="#00000000")],
               note="Keeps taps off the home screen while the panel is open.")
@@ -807,6 +817,119 @@ def rate_popup_template(have):
                note="Offered after explanation clips, at most once a day (InAppReviewPopUp).")
 
 
+# ---- The grown-ups' corner ----------------------------------------------------------------------
+
+# Above the lessons, below the rate pop-up (500) and the parent gate (600).
+GROWNUPS_SORTING_ORDER = 450
+GROWNUPS_TEXT = "#3B2F6B"
+# Each section's centre in the sheet: side by side on a wide screen (1840 x 1000), one above the
+# other on a tall one (1000 x 1900).
+GROWNUPS_SECTIONS = [
+    # name, size, wide place, tall place
+    ("Title", (760, 90), (-300, 445), (-60, 880)),
+    ("GrownUpsBack", (110, 110), (850, 435), (430, 880)),
+    ("Learned", (1000, 800), (-390, -30), (0, 390)),
+    ("Days", (760, 320), (510, 240), (0, -190)),
+    ("Hard", (760, 380), (510, -120), (0, -560)),
+    ("PractiseThese", (240, 84), (250, -400), (-260, -820)),
+    ("ClearProgress", (240, 84), (510, -400), (0, -820)),
+    ("SaveProgress", (240, 84), (770, -400), (260, -820)),
+    ("Status", (760, 50), (510, -470), (0, -900)),
+]
+GROWNUPS_TRAIN_NAMES = ["Numbers", "Capital letters", "Small letters", "Words", "Shapes",
+                        "Colours", "Fruits", "Vegetables", "Play games"]
+
+
+def grownups_template():
+    """The grown-ups' corner: its own overlay canvas; the page `GrownUpsPage` is off until a
+    grown-up opens it through the parent gate."""
+    page_call = lambda up, method: [call("/".join([".."] * up), method)]  # noqa: E731
+    sizes = {name: size for name, size, _, _ in GROWNUPS_SECTIONS}
+
+    def section(name, components=None, children=None, active=None):
+        return obj(name, rect(pos=(0, 0), size=sizes[name]), components, children, active=active)
+
+    def pill(name, caption, up, method, size=30):
+        return obj(name, rect(pos=(0, 0), size=sizes.get(name, (300, 84))),
+                   [image(None, color="#2A6DB5"), button(page_call(up, method))],
+                   [obj("Caption", dict(STRETCH), [text(caption, size, "#FFFFFF", raycast=False)])])
+
+    w_days, h_days = sizes["Days"]
+    w_hard, h_hard = sizes["Hard"]
+    sheet = obj("Sheet", rect(size=(1840, 1000)), None, [
+        section("Title", [text("What your child has learned", 50, GROWNUPS_TEXT, raycast=False)]),
+        section("GrownUpsBack", [image("ui/btn_home"), button(page_call(3, "Close"))]),
+        section("Learned"),
+        section("Days", None, [
+            obj("DaysTitle", rect(anchors=(0.5, 1), pivot=(0.5, 1), pos=(0, 0),
+                                  size=(w_days, 44)),
+                [text("Minutes played, last 14 days", 32, GROWNUPS_TEXT, raycast=False)]),
+            obj("Bars", rect(anchors=(0.5, 0), pivot=(0.5, 0), pos=(0, 0),
+                             size=(w_days, h_days - 50))),
+        ]),
+        section("Hard", None, [
+            obj("HardTitle", rect(anchors=(0.5, 1), pivot=(0.5, 1), pos=(0, 0),
+                                  size=(w_hard, 44)),
+                [text("Needed most help", 32, GROWNUPS_TEXT, raycast=False)]),
+            obj("Entries", rect(anchors=(0.5, 0), pivot=(0.5, 0), pos=(0, 0),
+                                size=(w_hard, h_hard - 54))),
+            obj("HardNone", rect(pos=(0, 0), size=(w_hard, 60)),
+                [text("Nothing has needed help yet.", 30, GROWNUPS_TEXT, raycast=False)],
+                active=False),
+        ]),
+        pill("PractiseThese", "Practise these", 3, "PractiseThese"),
+        pill("ClearProgress", "Clear progress", 3, "ClearProgress"),
+        pill("SaveProgress", "Save as a file", 3, "SaveProgress"),
+        section("Status", [text("", 26, GROWNUPS_TEXT, raycast=False)]),
+    ], note="Every section; the page places them and scales the sheet to the screen.")
+    confirm = obj("ConfirmClear", dict(STRETCH), None, [
+        obj("Dim", dict(STRETCH), [image(None, color="#0000008C")]),
+        obj("Box", rect(size=(860, 420)), [image("ui/panel")], [
+            obj("Question", rect(pos=(0, 60), size=(760, 200)),
+                [text("Clear all progress?\nThe stars and figures start again from nothing.",
+                      36, GROWNUPS_TEXT, raycast=False)]),
+            pill("ConfirmYes", "Clear", 4, "ConfirmClear", 34),
+            pill("ConfirmNo", "Keep", 4, "CancelClear", 34),
+        ]),
+    ], active=False, note="The clearing's question.")
+    # The two answers side by side.
+    confirm["children"][1]["children"][1]["rect"] = rect(pos=(170, -120), size=(280, 84))
+    confirm["children"][1]["children"][2]["rect"] = rect(pos=(-170, -120), size=(280, 84))
+    page = obj("GrownUpsPage", dict(STRETCH), None, [
+        obj("Backdrop", dict(STRETCH), [image(None, color="#FFF8E7")],
+            note="Opaque: keeps taps off the home screen."),
+        sheet, confirm,
+    ], active=False)
+    names = [name for name, _, _, _ in GROWNUPS_SECTIONS]
+    components = [
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": GROWNUPS_SORTING_ORDER},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": REFERENCE,
+         "matchWidthOrHeight": MATCH},
+        {"type": "GraphicRaycaster"},
+        {"type": "GrownUpsPage", "pageObj": "./GrownUpsPage",
+         "sheetObj": "./GrownUpsPage/Sheet",
+         "learnedObj": "./GrownUpsPage/Sheet/Learned",
+         "barsObj": "./GrownUpsPage/Sheet/Days/Bars",
+         "hardObj": "./GrownUpsPage/Sheet/Hard/Entries",
+         "hardNoneObj": "./GrownUpsPage/Sheet/Hard/HardNone",
+         "practiseButton": "./GrownUpsPage/Sheet/PractiseThese",
+         "saveObj": "./GrownUpsPage/Sheet/SaveProgress",
+         "statusText": "./GrownUpsPage/Sheet/Status",
+         "confirmObj": "./GrownUpsPage/ConfirmClear",
+         "sections": ["./GrownUpsPage/Sheet/" + n for n in names],
+         "landscapePlaces": [list(wide) for _, _, wide, _ in GROWNUPS_SECTIONS],
+         "portraitPlaces": [list(tall) for _, _, _, tall in GROWNUPS_SECTIONS],
+         "landscapeSize": [1840, 1000], "portraitSize": [1000, 1900],
+         "trainNames": GROWNUPS_TRAIN_NAMES,
+         "textColor": GROWNUPS_TEXT, "fadedColor": "#FFFFFF38",
+         "barColor": "#2A6DB5", "todayColor": "#E5533D",
+         "disabledAlpha": 0.4, "daysShown": 14, "barFullSeconds": 900, "minutesFormat": "%1", "practiseCount": 5},
+    ]
+    return obj("GrownUps", {}, components, [page],
+               note="The grown-ups' corner, opened from the settings panel through the parent "
+                    "gate (GrownUpsPage).")
+
+
 def home_scene(have):
     main_screen = []
     if "MainScreen" in have:
@@ -854,6 +977,13 @@ def home_scene(have):
         train_sounds(),
         {"template": "RatePopUp", "name": "RatePopUp"},
     ]
+    if "GrownUpsPage" in have:
+        objects.append({"template": "Home/GrownUps", "name": "GrownUps"})
+    if "PracticeRun" in have:
+        objects.append(obj("PracticeRun", None, [{"type": "PracticeRun", "leaveAfterSeconds": 4,
+                                                  "openTimeoutSeconds": 20}],
+                           note="Runs the grown-ups' practice items one after another; on a "
+                                "root of the home scene so it keeps running under a lesson."))
     # The parent gate's template is written by tools/gate/generate.py.
     if "ValidateScriptsTrainScene" in have:
         objects.append({"template": "Home/ParentGate", "name": "ParentGate"})
@@ -955,6 +1085,8 @@ def outputs(have):
         "templates/Home/CategoryButton.json": category_button_template(),
         "templates/RatePopUp.json": rate_popup_template(have),
     }
+    if "GrownUpsPage" in have:
+        files["templates/Home/GrownUps.json"] = grownups_template()
     for character, _ in BUTTONS.values():
         files["rigs/home/%s.json" % character] = character_rig("items/" + character)
     for name, title, subtitle in LESSONS:
