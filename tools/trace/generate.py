@@ -5,6 +5,8 @@ Writes, for the 26 capitals, the 26 small letters and the digits 0-9:
   content/resources/Trace/Strokes.json        every character's box, stem width and strokes
   content/pictures/trace/<id>_blank.svg       the character's empty outline (the path to trace)
   content/pictures/trace/<id>_fill.svg        the character filled in colour (shown when done)
+  content/pictures/trace/arrow.svg            the arrow beside a stroke's starting dot
+  content/scenes/PlayScreenTrace.json         the tracing lesson scene
 with <id> "cap_A", "small_a" or "digit_0" (file systems that ignore case keep "A" and "a" apart).
 
 A stroke is an ordered centre line, drawn from its first point to its last, as a child is taught to
@@ -39,7 +41,7 @@ from fontTools.ttLib import TTFont
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from scene_parts import write_outputs  # noqa: E402
+from scene_parts import image, rect, source, write_outputs  # noqa: E402
 
 DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
 TOOL = "tools/trace/generate.py"
@@ -374,6 +376,10 @@ def character(font, ch, errors):
         "strokeWidth": round(STEM_WIDTH * SCALE, 1),
         "blank": "trace/%s_blank" % char_id(ch),
         "fill": "trace/%s_fill" % char_id(ch),
+        # Said once the character is written: a letter and its sound (a small letter has its
+        # capital's line), a digit its name.
+        "voice": ("voices/numbers/%s/name" % ch) if ch.isdigit()
+                 else ("voices/letters/%s/long" % ch.upper()),
         "strokes": strokes,
     }
     return record, pen.getCommands()
@@ -397,6 +403,21 @@ def svg(record, body, what):
             "%s</svg>\n") % (TOOL, what, record["ch"], w, h, w, h, body)
 
 
+def dump(data):
+    """The record with one character a block and each stroke's points on one line."""
+    lines = ["{", '  "type": %s,' % json.dumps(data["type"]), '  "note": %s,' % json.dumps(data["note"]),
+             '  "characters": [']
+    chars = []
+    for r in data["characters"]:
+        head = ",\n".join("    %s: %s" % (json.dumps(k), json.dumps(v))
+                          for k, v in r.items() if k != "strokes")
+        strokes = ",\n".join("      " + json.dumps(st, separators=(",", ":")) for st in r["strokes"])
+        chars.append("   {\n" + head + ',\n    "strokes": [\n' + strokes + "\n    ]\n   }")
+    lines.append(",\n".join(chars))
+    lines += ["  ]", "}"]
+    return "\n".join(lines) + "\n"
+
+
 def outputs(font_file):
     font = TTFont(font_file)
     errors = []
@@ -410,12 +431,15 @@ def outputs(font_file):
             record, '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" '
             'stroke-linejoin="round"/>\n' % (path, fill, dark, FILL_STROKE), "filled")
         out["pictures/trace/%s_blank.svg" % record["id"]] = svg(
-            record, '  <path d="%s" fill="#FFFFFF" fill-opacity="0.85" stroke="#7F93B5" '
+            record, '  <path d="%s" fill="#FFFFFF" fill-opacity="0.95" stroke="#7F93B5" '
             'stroke-width="%d" stroke-dasharray="%s" stroke-linejoin="round"/>\n'
             % (path, BLANK_STROKE, BLANK_DASH), "outline")
-    data = {"_comment": "Written by %s; edit the tool, not this file." % TOOL,
+    data = {"type": "TraceStrokes",
+            "note": "Written by %s; edit the tool, not this file." % TOOL,
             "characters": records}
-    out["resources/Trace/Strokes.json"] = json.dumps(data, indent=1) + "\n"
+    out["resources/Trace/Strokes.json"] = dump(data)
+    out["pictures/trace/arrow.svg"] = ARROW_SVG
+    out["scenes/PlayScreenTrace.json"] = json.dumps(scene(), indent=2) + "\n"
     return out, errors
 
 
@@ -448,6 +472,97 @@ def write_preview(out, file, only=None):
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">'
                 '<rect width="100%%" height="100%%" fill="white"/>%s</svg>'
                 % (cols * cell, rows * cell, "".join(parts)))
+
+
+# ---- The lesson scene (canvas units; the reference is 1920 x 1080, origin at the centre) --------
+
+BUTTON = 136
+CHARACTER_HEIGHT = 760  # the character's box on screen: about the height between the buttons
+
+
+def lesson_button(name, picture, anchor, pos, method):
+    comps = [{"type": "SkeletonGraphic", "rig": "lesson/" + picture.split("/")[1],
+              "startingAnimation": "Idle_2", "startingLoop": False}, {"type": "Button"}]
+    if method:
+        comps[1]["onClick"] = [{"target": "CanvasUi/Board", "method": method}]
+    return {"name": name, "rect": rect(anchors=anchor, pos=pos, size=(BUTTON, BUTTON)),
+            "components": comps}
+
+
+def scene():
+    half = BUTTON / 2
+    full = dict(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0))
+    canvas_children = [
+        {"name": "Background", "rect": rect(**full),
+         "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
+                                          "aspectRatio": 1.78}]},
+        {"name": "Board", "rect": rect(**full),
+         "note": "The tracing lesson: it builds the traced character here and takes its touches.",
+         "components": [{
+             "type": "TraceLesson",
+             "lessonCamera": "LessonCamera",
+             "nextButton": "CanvasUi/Buttons/NextButton",
+             "prevButton": "CanvasUi/Buttons/PrevButton",
+             "voiceSource": "LessonScripts/Voice",
+             "completeSource": "LessonScripts/Complete",
+             "strokesRecord": "Trace/Strokes",
+             "characterHeight": CHARACTER_HEIGHT,
+             # A child's finger may wander most of a stem either side of the centre line, and
+             # may put it down a little more than a stem from the dot.
+             "toleranceFactor": 0.9, "startReachFactor": 1.2,
+             "inkSize": 0.8, "inkSpacing": 0.25, "fadeSeconds": 0.35, "fillSeconds": 0.6,
+             "inkColor": "#3B2F6BFF", "dotColor": "#2EAD60FF",
+             "blotPicture": "ui/circle_white", "dotPicture": "ui/circle_white",
+             "arrowPicture": "trace/arrow"}]},
+        {"name": "Buttons", "tag": "Open",
+         "rect": rect(**full),
+         "children": [
+             lesson_button("RestartButton", "ui/btn_restart", (1, 1), (-28 - half, -24 - half),
+                           "OnReloadClick"),
+             lesson_button("PrevButton", "ui/btn_previous", (0, 0.5), (28 + half, 0),
+                           "OnPreviousButtonClick"),
+             lesson_button("NextButton", "ui/btn_next", (1, 0.5), (-28 - half, 0),
+                           "OnNextButtonClick")]},
+        {"name": "Leave", "note": "The way home, touchable at all times.",
+         "rect": rect(**full),
+         "children": [lesson_button("BackButton", "ui/btn_home", (0, 1), (28 + half, -24 - half),
+                                    "OnClickBackScreen")]},
+        {"name": "Overlays", "rect": rect(**full),
+         "children": [{"template": "Feedback/FeedbackManager"}, {"template": "Lesson/ExitSlider"}]},
+    ]
+    return {
+        "note": "The tracing lesson scene, generated by %s: edit the generator, not this file."
+                % TOOL,
+        "objects": [
+            {"name": "LessonCamera", "tag": "MainCamera", "components": [
+                {"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#B5E4FA"},
+                {"type": "aspectRationManage", "cam": "LessonCamera", "def_width": 9.6,
+                 "def_height": 5.4, "mainTainWidth": True, "SetAsStartUp": False,
+                 "tabOnly": True, "setCustom": False, "customSize": 0}]},
+            {"name": "LessonScripts", "children": [
+                {"name": "Voice", "components": [source()]},
+                {"name": "Complete", "components": [source("sfx/complete")]}]},
+            {"name": "audio", "tag": "audio", "children": [
+                {"name": "AudioSourceCmltSound", "components": [source("sfx/complete")]}]},
+            {"name": "CanvasUi", "rect": {}, "components": [
+                {"type": "Canvas", "renderMode": 0, "sortingOrder": 10,
+                 "worldCamera": "LessonCamera"},
+                {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
+                 "matchWidthOrHeight": 0.5},
+                {"type": "GraphicRaycaster"}],
+             "children": canvas_children},
+        ],
+    }
+
+
+ARROW_SVG = """<?xml version="1.0" encoding="utf-8"?>
+<!-- Wagonwise tracing art, written by %s: the arrow on a stroke's starting dot, pointing the way
+     the stroke goes (right; the lesson turns it). 100 x 100. -->
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100" width="100" height="100">
+  <path d="M24 50 H70 M50 28 L74 50 L50 72" fill="none" stroke="#FFFFFF" stroke-width="14"
+        stroke-linecap="round" stroke-linejoin="round"/>
+</svg>
+""" % TOOL
 
 
 def main():
