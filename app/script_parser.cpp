@@ -367,7 +367,7 @@ struct LineParser {
         if (name == "trace") {
             c.kind = K::Trace;
             const char* usage = "usage: trace SEL along X Y X Y ... [frames N]";
-            if (n < 5 || words[2].raw != "along") return fail(usage);
+            if (n < 4 || words[2].raw != "along") return fail(usage);
             size_t at = 3;
             while (at < n && words[at].raw != "frames") {
                 if (at + 1 >= n || words[at + 1].raw == "frames")
