@@ -38,15 +38,19 @@ TracePoint StrokeJudge::dot() const {
     return complete() ? TracePoint{} : strokes_[current_].front();
 }
 
+TracePoint StrokeJudge::resumeAt() const {
+    return complete() ? TracePoint{} : pointAt(progress_);
+}
+
 TracePoint StrokeJudge::direction() const {
     if (complete()) return {};
-    const TraceStroke& s = strokes_[current_];
-    // The way the stroke heads over its first stretch (a tolerance's length), not its first tiny
+    // The way the stroke heads over the next stretch (a tolerance's length), not its next tiny
     // step, so the arrow shows where the hand goes.
-    const TracePoint to = pointAt(std::min(length(), rules_.tolerance));
-    const float d = dist(s.front(), to);
+    const TracePoint from = pointAt(progress_);
+    const TracePoint to = pointAt(std::min(length(), progress_ + rules_.tolerance));
+    const float d = dist(from, to);
     if (d <= 0) return {};
-    return {(to.x - s.front().x) / d, (to.y - s.front().y) / d};
+    return {(to.x - from.x) / d, (to.y - from.y) / d};
 }
 
 TracePoint StrokeJudge::pointAt(float along) const {

@@ -61,8 +61,11 @@ class StrokeJudge {
     // How far along the current stroke the writing has got (box units) and the stroke's length.
     float progress() const { return progress_; }
     float length() const;
-    // Where the current stroke starts and the way it first goes (a unit vector; a dot has none).
+    // Where the current stroke starts; where its writing goes on (its start, or the end of the
+    // ink left by a lifted finger); and the way the stroke goes from there (a unit vector; a dot
+    // has none).
     TracePoint dot() const;
+    TracePoint resumeAt() const;
     TracePoint direction() const;
     // The ink of the current stroke: the finger's points on the path, in order.
     const std::vector<TracePoint>& ink() const { return ink_; }

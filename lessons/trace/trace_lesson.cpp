@@ -141,10 +141,12 @@ engine::Vec2 TraceLesson::fromBox(TracePoint p) const {
 void TraceLesson::ShowDot() {
     engine::Object* d = dot_.get();
     if (!d) return;
-    const bool show = !judge_.complete() && !judge_.touching() && judge_.progress() <= 0;
+    // The dot marks where the finger goes down next: the stroke's start, or where a lifted finger
+    // left its ink.
+    const bool show = !judge_.complete() && !judge_.touching();
     d->setActive(show);
     if (!show) return;
-    d->setAnchoredPosition(fromBox(judge_.dot()));
+    d->setAnchoredPosition(fromBox(judge_.resumeAt()));
     d->setAsLastSibling();
     if (engine::Object* a = arrow_.get()) {
         const TracePoint dir = judge_.direction();

@@ -7,10 +7,10 @@
 // the character's box, `characterHeight` canvas units high, centred; its children are the outline
 // the finger follows ("Outline", which takes the touches), the filled picture ("Fill", hidden
 // until the end), the ink of the written strokes ("Written"), the ink of the stroke under way
-// ("Ink"), and the current stroke's start ("Dot", with its "Arrow" turned the way the stroke
-// goes). The finger's screen position is turned into the box's pixels and judged by a
-// StrokeJudge whose tolerance is `toleranceFactor` stem widths, so it scales with the stroke's
-// width on screen.
+// ("Ink"), and where the finger goes down next ("Dot", with its "Arrow" turned the way the stroke
+// goes): the current stroke's start, or the end of the ink a lifted finger left. The finger's
+// screen position is turned into the box's pixels and judged by a StrokeJudge whose tolerance is
+// `toleranceFactor` stem widths, so it scales with the stroke's width on screen.
 //
 // Ink is a row of round blots, `inkSpacing` stem widths apart, `inkSize` stem widths across. A
 // stroke that fades (the finger left the path or went back) loses its ink over `fadeSeconds` and

@@ -146,8 +146,16 @@ TEST(StrokeJudgeTest, TheDotAndArrowMoveOnWithEachStroke) {
     EXPECT_EQ(judge.dot().x, 0);
     EXPECT_EQ(judge.dot().y, 100);
     EXPECT_EQ(judge.direction().x, 1);  // across, to the right
+    // Lifted halfway along the bar: writing goes on from the end of the ink, the same way.
     EXPECT_EQ(judge.down({1, 101}), StrokeJudge::Verdict::Started);
+    for (float x = 10; x <= 100; x += 10) judge.move({x, 100});
     judge.up();
+    EXPECT_NEAR(judge.resumeAt().x, 100, 1);
+    EXPECT_EQ(judge.resumeAt().y, 100);
+    EXPECT_EQ(judge.direction().x, 1);
+    EXPECT_EQ(judge.dot().x, 0);
+    judge.reset();
+    run(judge, {kL});
     run(judge, {kBar});
     EXPECT_EQ(judge.down(kDot.front()), StrokeJudge::Verdict::AllDone);
     EXPECT_EQ(judge.down({100, 0}), StrokeJudge::Verdict::Ignored);
