@@ -124,13 +124,15 @@ StrokeJudge::Verdict StrokeJudge::move(TracePoint p) {
 
 StrokeJudge::Verdict StrokeJudge::step(TracePoint p) {
     last_ = p;
-    // The finger may be a little behind where the writing has got (a wobble) and at most two
-    // tolerances ahead of it: further along the line is another part of the character (the far
-    // side of an O, a corner cut short), not the next bit of this stroke.
+    // The finger is judged against the part of the line from a tolerance behind where the writing
+    // has got (a wobble) to two tolerances ahead of it. Further ahead is another part of the
+    // character (the far side of an O, a corner cut short); further behind is where the finger
+    // has been, and near a sharp corner (V, Z, the middle of a 3) the way back lies close to the
+    // way on: a finger on the way on must not be taken for one going back. So a finger that goes
+    // back more than the tolerance finds no part of the line near enough, and the stroke fades.
     const float tol = rules_.tolerance;
-    const Nearest n = nearest(p, progress_ - 2 * tol, progress_ + 2 * tol);
+    const Nearest n = nearest(p, progress_ - tol, progress_ + 2 * tol);
     if (n.distance > tol) return fade();
-    if (n.along < progress_ - tol) return fade();
     progress_ = std::max(progress_, n.along);
     if (progress_ >= length() - tol * 0.5f) return finishStroke();
     return Verdict::Drawing;

@@ -7,7 +7,7 @@
 //   - a stroke starts when the finger goes down near its start (the dot the lesson shows);
 //   - the finger must then stay within `tolerance` of the centre line and move along it forwards:
 //     the stroke's progress is the furthest point of the line reached in order;
-//   - leaving the line, or going back along it by more than the tolerance, fades the stroke: its
+//   - leaving the line, or going back along it (more than two tolerances), fades the stroke: its
 //     ink and progress are gone and its dot shows again. It is not a mistake, only not there yet;
 //   - lifting the finger keeps what is written; going down again where the ink ends goes on, going
 //     down anywhere else starts the stroke again (near its dot) or does nothing;

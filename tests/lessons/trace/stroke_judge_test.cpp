@@ -163,3 +163,17 @@ TEST(StrokeJudgeTest, TheDotAndArrowMoveOnWithEachStroke) {
     EXPECT_EQ(judge.currentStroke(), 0u);
     EXPECT_FALSE(judge.complete());
 }
+
+TEST(StrokeJudgeTest, AWobbleRoundASharpCornerOrATurnBackIsNoStepBack) {
+    // A narrow V and a stroke that turns straight back on itself (the middle of a 3).
+    const std::vector<TraceStroke> shapes = {
+        {{0, 0}, {40, 200}, {80, 0}},
+        {{0, 0}, {150, 0}, {0, 30}},
+    };
+    for (const TraceStroke& shape : shapes) {
+        StrokeJudge judge({shape}, kRules);
+        const Outcome got = run(judge, {along(shape, 6, 12)});
+        EXPECT_TRUE(got.complete) << shape[1].x;
+        EXPECT_FALSE(got.faded) << shape[1].x;
+    }
+}
