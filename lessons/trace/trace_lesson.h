@@ -68,6 +68,8 @@ class TraceLesson : public engine::Component {
     // The traced character (null before the lesson is built or when its record is missing).
     engine::Object* characterObject() const { return character_.get(); }
     const StrokeJudge& judge() const { return judge_; }
+    // The traced character's record (null when there is none).
+    const TraceCharacter* traced() const { return traced_; }
 
     void Build();
     void OnNextButtonClick();
