@@ -2,15 +2,12 @@
 """The stroke checks catch what they are for: a stroke that leaves its character, a line written
 the wrong way, an empty stroke; and every checked-in character passes them."""
 
-import importlib.util
 import os
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("trace_generate", os.path.join(HERE, "generate.py"))
-gen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate as gen  # noqa: E402
 
 from fontTools.ttLib import TTFont  # noqa: E402
 
