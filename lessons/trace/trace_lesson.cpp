@@ -103,10 +103,10 @@ void TraceLesson::Build() {
     written_ = layer("Written", nullptr, false);
     ink_ = layer("Ink", nullptr, false);
 
-    const float dotSize = stem * scale_ * 1.1f;
-    dot_ = Blot(c, {}, dotSize, dotColor, dotPicture, "Dot");
+    const float dotAcross = dotSize * stem * scale_;
+    dot_ = Blot(c, {}, dotAcross, dotColor, dotPicture, "Dot");
     if (engine::Object* d = dot_.get())
-        arrow_ = Blot(d, {}, dotSize * 0.8f, engine::Color::white(), arrowPicture, "Arrow");
+        arrow_ = Blot(d, {}, dotAcross * arrowSize, engine::Color::white(), arrowPicture, "Arrow");
     ShowDot();
 }
 

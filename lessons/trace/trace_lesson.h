@@ -12,12 +12,13 @@
 // screen position is turned into the box's pixels and judged by a StrokeJudge whose tolerance is
 // `toleranceFactor` stem widths, so it scales with the stroke's width on screen.
 //
-// Ink is a row of round blots, `inkSpacing` stem widths apart, `inkSize` stem widths across. A
-// stroke that fades (the finger left the path or went back) loses its ink over `fadeSeconds` and
-// its dot shows again: no error sound, no vibration. After the last stroke the written ink gives
-// way to the filled character over `fillSeconds`, the voice says the character (its record's
-// line), a cheering character comes (FeedbackManager) and the event "learning_completed" is sent
-// with the detail "Trace/" + the character.
+// Ink is a row of round blots, `inkSpacing` stem widths apart, `inkSize` stem widths across (the
+// dot `dotSize` stem widths, its arrow `arrowSize` of the dot). A stroke that fades (the finger
+// left the path or went back) loses its ink over `fadeSeconds` and its dot shows again: no error
+// sound, no vibration. After the last stroke the written ink gives way to the filled character over
+// `fillSeconds`, the voice says the character (its record's line), a cheering character comes
+// (FeedbackManager) and the event "learning_completed" is sent with the detail "Trace/" + the
+// character.
 //
 // Next and previous step along the train the lesson was opened from (next hides on its last
 // wagon, previous on its first); Restart writes the same character again; the back button and the
@@ -55,6 +56,8 @@ class TraceLesson : public engine::Component {
     float toleranceFactor = 0.9f;   // stem widths either side of the centre line
     float startReachFactor = 1.2f;  // stem widths from the dot a stroke may begin
     float inkSize = 0.8f;           // stem widths
+    float dotSize = 1.1f;           // stem widths
+    float arrowSize = 0.8f;         // of the dot's size
     float inkSpacing = 0.25f;       // stem widths
     float fadeSeconds = 0.35f;
     float fillSeconds = 0.6f;
@@ -104,6 +107,8 @@ class TraceLesson : public engine::Component {
             .field("startReachFactor", &TraceLesson::startReachFactor)
             .field("inkSize", &TraceLesson::inkSize)
             .field("inkSpacing", &TraceLesson::inkSpacing)
+            .field("dotSize", &TraceLesson::dotSize)
+            .field("arrowSize", &TraceLesson::arrowSize)
             .field("fadeSeconds", &TraceLesson::fadeSeconds)
             .field("fillSeconds", &TraceLesson::fillSeconds)
             .field("inkColor", &TraceLesson::inkColor)

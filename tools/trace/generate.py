@@ -510,7 +510,8 @@ def scene():
              # A child's finger may wander most of a stem either side of the centre line, and
              # may put it down a little more than a stem from the dot.
              "toleranceFactor": 0.9, "startReachFactor": 1.2,
-             "inkSize": 0.8, "inkSpacing": 0.25, "fadeSeconds": 0.35, "fillSeconds": 0.6,
+             "inkSize": 0.8, "inkSpacing": 0.25, "dotSize": 1.1, "arrowSize": 0.8,
+             "fadeSeconds": 0.35, "fillSeconds": 0.6,
              "inkColor": "#3B2F6BFF", "dotColor": "#2EAD60FF",
              "blotPicture": "ui/circle_white", "dotPicture": "ui/circle_white",
              "arrowPicture": "trace/arrow"}]},
