@@ -21,6 +21,7 @@
 #include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_text.h"
+#include "lessons/trace/trace_lessons.h"
 #include "shell/game_controller.h"
 
 #ifndef WAGON_SOURCE_DIR
@@ -146,6 +147,7 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     }
 
     engine::setContentRoot(host->contentDir_.string());
+    registerTraceLessons();
     // Pictures and texts are measured the same way with and without a window, so the same content
     // lays out the same in both.
     engine::installSdlPictureDecoder();

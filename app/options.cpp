@@ -247,7 +247,15 @@ std::string usage() {
            "\n"
            "Exit codes: 0 the script ran to its end; 1 an expect or until failed (\"fail LINE: "
            "REASON\"\n"
-           "on standard error); 2 a bad command line or script, or no display for the window.\n";
+           "on standard error); 2 a bad command line or script, or no display for the window.\n"
+           "\n"
+           "Script commands (one a line): wait S, frames N, until COND [timeout S], expect COND,\n"
+           "tap SEL, press SEL, release, drag SEL to SEL [frames N], swipe SEL by DX DY [frames "
+           "N],\n"
+           "trace SEL along X Y X Y ... [frames N] (the finger down at the first point, through\n"
+           "the others over N frames, default 40, then up; X and Y from 0 to 1 across SEL's\n"
+           "rectangle, X from its left edge, Y from its top edge), key NAME, link URL, push JSON,\n"
+           "screenshot FILE, print tree [SEL], print text SEL.\n";
 }
 
 std::string versionText() {

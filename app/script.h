@@ -3,7 +3,8 @@
 //
 // A script is one command a line (the list is the runner's outside contract, kept word for word):
 //   wait S | frames N | until COND [timeout S] | expect COND | tap SEL | press SEL | release |
-//   drag SEL to SEL [frames N] | swipe SEL by DX DY [frames N] | key NAME | link URL | push JSON |
+//   drag SEL to SEL [frames N] | swipe SEL by DX DY [frames N] |
+//   trace SEL along X Y X Y ... [frames N] | key NAME | link URL | push JSON |
 //   screenshot FILE | print tree [SEL] | print text SEL
 // COND: scene-loaded NAME | scene-active NAME | object SEL | no-object SEL | event NAME |
 //   input-open | text SEL TEXT, and our addition no-event NAME (that analytics event has not been
@@ -44,10 +45,14 @@
 //   drag     down, 1 frame, N moves of 1 frame each to the destination's centre (read once the
 //            finger is down), 1 more frame, up, 1 frame
 //   swipe    down, 1 frame, N moves of 1 frame each by DX, DY in all, up, 1 frame
+//   trace    down at the first point, 1 frame, N moves of 1 frame each (default 40) at an even
+//            speed along the way through the points, up at the last, 1 frame; a point X Y is
+//            a share of the object's rectangle, X from its left edge, Y from its top edge
+//            (-1 to 2: a trace may leave the object), and only the first point must be on screen
 //   key      down, 1 frame, up, 1 frame
-// A tap, press, drag or swipe while `press` holds the finger fails the script. `link` and `push`
-// hand their argument to the notification sink (launch_options.h) between frames; `until` checks
-// its condition before each frame, so one that holds already takes no frame.
+// A tap, press, drag, swipe or trace while `press` holds the finger fails the script. `link` and
+// `push` hand their argument to the notification sink (launch_options.h) between frames; `until`
+// checks its condition before each frame, so one that holds already takes no frame.
 //
 // `print tree [SEL]` writes one trace line per active object, in hierarchy order:
 //   T tree scene "NAME"                                    (all scenes only: before each scene)

@@ -227,6 +227,18 @@ struct LineParser {
             return fail("swipe needs DX DY in screen pixels, not " + jsonText(raw));
         return true;
     }
+    // A trace point: a share of the target's width or height (0 one edge, 1 the other; a little
+    // beyond either is allowed, to go off the object).
+    bool fraction(std::string_view raw, float& out) {
+        auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), out);
+        if (ec != std::errc() || end != raw.data() + raw.size() || !std::isfinite(out) ||
+            out < -1 || out > 2)
+            return fail(
+                "trace needs points as shares of the object's rectangle, from -1 to 2, "
+                "not " +
+                jsonText(raw));
+        return true;
+    }
     bool selector(std::string_view raw, std::optional<Selector>& out) {
         std::string why;
         out = parseSelector(raw, &why);
@@ -241,9 +253,9 @@ struct LineParser {
         return true;
     }
 
-    // [frames N] at words[at...]: the number of moving frames of a drag or swipe.
-    bool optionalFrames(size_t at, const char* what, int& out) {
-        out = kDefaultMoveFrames;
+    // [frames N] at words[at...]: the number of moving frames of a drag, swipe or trace.
+    bool optionalFrames(size_t at, const char* what, int& out, int fallback = kDefaultMoveFrames) {
+        out = fallback;
         if (words.size() == at) return true;
         if (words.size() == at + 2 && words[at].raw == "frames")
             return count(words[at + 1].raw, what, 1, out);
@@ -351,6 +363,24 @@ struct LineParser {
             if (n < 5 || words[2].raw != "by") return fail("usage: swipe SEL by DX DY [frames N]");
             return selector(words[1].raw, c.target) && pixels(words[3].raw, c.by.x) &&
                    pixels(words[4].raw, c.by.y) && optionalFrames(5, "swipe", c.frames);
+        }
+        if (name == "trace") {
+            c.kind = K::Trace;
+            const char* usage = "usage: trace SEL along X Y X Y ... [frames N]";
+            if (n < 4 || words[2].raw != "along") return fail(usage);
+            size_t at = 3;
+            while (at < n && words[at].raw != "frames") {
+                if (at + 1 >= n || words[at + 1].raw == "frames")
+                    return fail("trace: the points come in pairs X Y");
+                engine::Vec2 p;
+                if (!fraction(words[at].raw, p.x) || !fraction(words[at + 1].raw, p.y))
+                    return false;
+                c.along.push_back(p);
+                at += 2;
+            }
+            if (c.along.empty()) return fail(usage);
+            return selector(words[1].raw, c.target) &&
+                   optionalFrames(at, "trace", c.frames, kDefaultTraceFrames);
         }
         if (name == "key") {
             c.kind = K::Key;

@@ -49,6 +49,7 @@ struct Command {
         Release,
         Drag,
         Swipe,
+        Trace,
         Key,
         Link,
         Push,
@@ -62,9 +63,10 @@ struct Command {
     double seconds = 0;  // Wait; Until: the timeout
     int frames = 0;      // Frames; Drag and Swipe: the moving frames
     Condition condition;
-    std::optional<Selector> target;  // Tap, Press, Drag, Swipe, PrintTree (optional), PrintText
-    std::optional<Selector> to;      // Drag
-    engine::Vec2 by;                 // Swipe
+    std::optional<Selector> target;   // Tap, Press, Drag, Swipe, PrintTree (optional), PrintText
+    std::optional<Selector> to;       // Drag
+    engine::Vec2 by;                  // Swipe
+    std::vector<engine::Vec2> along;  // Trace: points in 0..1 of the target's rectangle
     engine::Key key = engine::Key::None;
     std::string argument;  // Link: URL; Push: JSON; Screenshot: file
 };
@@ -84,6 +86,7 @@ std::optional<Script> parseScript(std::string_view text, ScriptError* error = nu
 // The defaults of the contract.
 inline constexpr double kDefaultUntilTimeout = 30;
 inline constexpr int kDefaultMoveFrames = 20;
+inline constexpr int kDefaultTraceFrames = 40;
 
 // The largest values a script may give. A run covers minutes of app time; a value beyond these is
 // a mistake (`wait 1e300` would run until killed), so it is a parse error naming the bound.

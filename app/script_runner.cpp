@@ -279,6 +279,40 @@ void ScriptRunner::execute(const Command& c) {
             frame();
             break;
         }
+        case K::Trace: {
+            requireFingerUp("trace");
+            const engine::Object& o = pick(*c.target, "trace");
+            const engine::Rect r = engine::ui::screenRect(o);
+            // X from the left edge, Y from the top edge (the screen's y runs up).
+            std::vector<engine::Vec2> way;
+            for (engine::Vec2 p : c.along) way.push_back({r.x + p.x * r.w, r.y + r.h - p.y * r.h});
+            const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+            if (!(way[0].x >= 0 && way[0].x <= w && way[0].y >= 0 && way[0].y <= h))
+                throw Failure{"trace: the first point on " + c.target->source +
+                              " is off screen (at " + coord(way[0].x) + "," + coord(way[0].y) +
+                              ")"};
+            std::vector<float> at{0};
+            for (size_t i = 1; i < way.size(); ++i)
+                at.push_back(at.back() + (way[i] - way[i - 1]).length());
+            // The finger moves at an even speed along the whole way: frame i is at i / N of it.
+            auto pointAt = [&](float d) {
+                for (size_t i = 1; i < way.size(); ++i)
+                    if (at[i] >= d && at[i] > at[i - 1])
+                        return engine::Vec2::lerp(way[i - 1], way[i],
+                                                  (d - at[i - 1]) / (at[i] - at[i - 1]));
+                return way.back();
+            };
+            engine::eventSystem().pointerDown(0, way[0]);
+            frame();
+            for (int i = 1; i <= c.frames; ++i) {
+                engine::eventSystem().pointerMove(0,
+                                                  pointAt(at.back() * float(i) / float(c.frames)));
+                frame();
+            }
+            engine::eventSystem().pointerUp(0, way.back());
+            frame();
+            break;
+        }
         case K::Key:
             engine::eventSystem().keyDown(c.key);
             frame();

@@ -445,6 +445,9 @@ void TrainScroll::loadSceneAfterFadeIn() {
             AddSubcategory(nameOfLoadObject);
             scene = "SpinnerScene";
             break;
+        case CT::Trace:
+            scene = "PlayScreenTrace";
+            break;
     }
     if (scene.empty()) {
         engine::logLine(where() + ": no lesson scene for category " +

@@ -37,8 +37,8 @@
 // indicator) and, one frame after that, hides the home camera and canvas, makes the lesson scene
 // active, uncovers and opens input. Scene by category: numbers "PlayScreenNumbers", capital and
 // small letters "PlayScreenAlphabet", words, shapes, colours, fruits and vegetables "PlayScreen",
-// play games "SpinnerScene". On the words train "X-rays" and "Yum-Yum" open under their content
-// keys "XRAY" and "YUMYUM" (the tap's analytics still carry the label).
+// play games "SpinnerScene", tracing "PlayScreenTrace". On the words train "X-rays" and "Yum-Yum"
+// open under their content keys "XRAY" and "YUMYUM" (the tap's analytics still carry the label).
 // Meets: LevelManager (switching trains), LevelScreenEvent (selection, camera and canvas),
 // InputManager, SoundManager, TransitionEffect, EventLog, ScriptableCategories, GameController
 // (the splash's done flag), PushNotification (its flag), the lessons (read `txt_wegonArr`).

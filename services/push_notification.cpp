@@ -130,6 +130,9 @@ std::optional<int> PushNotification::ParseWhole(const std::string& text) {
 }
 
 int PushNotification::FindIndex(const std::vector<std::string>& array, const std::string& wanted) {
+    // A label spelled exactly wins: the tracing train has both "G" and "g".
+    for (size_t i = 0; i < array.size(); ++i)
+        if (array[i] == wanted) return static_cast<int>(i);
     for (size_t i = 0; i < array.size(); ++i)
         if (sameIgnoringCase(array[i], wanted)) return static_cast<int>(i);
     return -1;

@@ -2,12 +2,13 @@
 // its wagons, and turns them into a train index and a wagon index for OpenContent.
 //
 // A message's data: "action" "update" opens the app's store page (behind the parent gate) and
-// nothing else; "category" (a number 0 to 8 or a CategoryType name spelled exactly) with "content"
-// (a wagon button index, or a wagon label compared ignoring case; on the numbers train the index
-// is then one less) opens that wagon. Only the first message of a run is considered, and only
-// while the splash is up. Anything that does not resolve (an unknown name or label, a category
-// outside 0 to 8, a message without content, a wagon the train does not have) opens nothing and
-// lets start-up go on: `isOpenByPushNoti` false, OpenContent's `isContentOpen` true.
+// nothing else; "category" (a number 0 to 9 or a CategoryType name spelled exactly) with "content"
+// (a wagon button index, or a wagon label: spelled exactly, else compared ignoring case; on the
+// numbers train the index is then one less) opens that wagon. Only the first message of a run is
+// considered, and only while the splash is up. Anything that does not resolve (an unknown name or
+// label, a category outside 0 to 9, a message without content, a wagon the train does not have)
+// opens nothing and lets start-up go on: `isOpenByPushNoti` false, OpenContent's `isContentOpen`
+// true.
 //
 // Messages are outside input: one with more than kMaxEntries entries or a key or value longer than
 // kMaxText characters is refused with one log line, as is a deep link's request while another

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr std::array<std::string_view, Category::kCategoryCount> kCategoryNames = {
-    "numbers", "CapitalABCD", "smallabcd", "words", "shape", "Color", "Fruit", "Vegetable", "none"};
+    "numbers", "CapitalABCD", "smallabcd", "words", "shape",
+    "Color",   "Fruit",       "Vegetable", "none",  "Trace"};
 
 constexpr std::array<std::string_view, 7> kSubCategoryNames = {
     "Shapes", "Fruits", "Vegetables", "Colors", "CapitalAlphabets", "Numbers", "none"};

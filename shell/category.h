@@ -32,8 +32,9 @@ class Category {
         Fruit = 6,
         Vegetable = 7,
         none = 8,
+        Trace = 9,
     };
-    static constexpr int kCategoryCount = 9;
+    static constexpr int kCategoryCount = 10;
 
     // The category whose train was last chosen (written by the category switcher only).
     static inline CategoryType categorytype = CategoryType::numbers;

@@ -248,6 +248,26 @@ TEST_F(RunnerTest, TouchesAndKeysGoThroughTheRealInputPath) {
     EXPECT_EQ(count(" text \"Play now\""), 2);
 }
 
+TEST_F(RunnerTest, ATraceGoesDownAtItsFirstPointAndUpAtItsLastAcrossTheObjectsRectangle) {
+    // Piece covers x 550 to 650 and y 250 to 350 (screen pixels, y up): X runs from its left
+    // edge, Y from its top edge.
+    RunResult r =
+        run("frames 1\n"
+            "trace Piece along 0 0 1 1 frames 5\n"
+            "trace Piece along 0.5 0.5 1 0.5 1 0 0 0 frames 3\n");
+    ASSERT_EQ(r.code, 0) << r.errorText();
+    EXPECT_TRUE(r.has("log \"drag begin 550,350\"")) << r.errorText();
+    EXPECT_TRUE(r.has("log \"drag end 650,250\""));
+    EXPECT_TRUE(r.has("log \"drag begin 600,300\""));
+    EXPECT_TRUE(r.has("log \"drag end 550,350\""));
+
+    RunResult off = run("frames 1\ntrace Far along 0.5 0.5 0 0\n");
+    EXPECT_EQ(off.code, 1);
+    EXPECT_NE(off.errorText().find("trace: the first point on Far is off screen"),
+              std::string::npos)
+        << off.errorText();
+}
+
 TEST_F(RunnerTest, TheTraceIsStampedWithTheSimulatedTimeAndPrintsTheTree) {
     RunResult r = run("frames 1\nwait 0.5\nprint tree Play\nprint tree\n", {"--fps", "10"});
     ASSERT_EQ(r.code, 0) << r.errorText();

@@ -108,6 +108,24 @@ print text text="A"
     EXPECT_EQ(c[21].target->value, "A");
 }
 
+TEST(ScriptParseTest, ATraceTakesItsPointsInOrderAndFortyFramesUnlessTold) {
+    auto script = app::parseScript(
+        "trace Board/A along 0.5 0.1 0.25 0.9\ntrace 8 along 0 0 1 1 -0.5 2 frames 7\n");
+    ASSERT_TRUE(script);
+    const auto& c = script->commands;
+    EXPECT_EQ(c[0].kind, K::Trace);
+    EXPECT_EQ(c[0].target->path, (std::vector<std::string>{"Board", "A"}));
+    ASSERT_EQ(c[0].along.size(), 2u);
+    EXPECT_FLOAT_EQ(c[0].along[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(c[0].along[0].y, 0.1f);
+    EXPECT_FLOAT_EQ(c[0].along[1].x, 0.25f);
+    EXPECT_FLOAT_EQ(c[0].along[1].y, 0.9f);
+    EXPECT_EQ(c[0].frames, app::kDefaultTraceFrames);
+    EXPECT_EQ(c[1].along.size(), 3u);
+    EXPECT_FLOAT_EQ(c[1].along[2].x, -0.5f);
+    EXPECT_EQ(c[1].frames, 7);
+}
+
 TEST(ScriptParseTest, TheLargestValuesAllowedParse) {
     app::ScriptError error;
     auto script =
@@ -170,6 +188,16 @@ TEST(ScriptParseTest, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
         {"drag A to B speed 3", "only \"frames N\" may follow"},
         {"swipe A by 1", "usage: swipe SEL by DX DY"},
         {"swipe A by x 0", "swipe needs DX DY"},
+        {"trace A", "usage: trace SEL along"},
+        {"trace A to 0 0", "usage: trace SEL along"},
+        {"trace A along", "usage: trace SEL along"},
+        {"trace A along 0.5", "the points come in pairs"},
+        {"trace A along 0.5 0.5 0.2 frames 3", "the points come in pairs"},
+        {"trace A along 0.5 x", "shares of the object's rectangle"},
+        {"trace A along 0.5 nan", "shares of the object's rectangle"},
+        {"trace A along 3 0.5", "from -1 to 2"},
+        {"trace A along 0 0 1 1 frames 0", "at least 1"},
+        {"trace A along 0 0 frames 216001", "trace takes at most 216000 frames"},
         {"key Hyper", "unknown key \"Hyper\""},
         {"key", "usage: key NAME"},
         {"link", "usage: link URL"},

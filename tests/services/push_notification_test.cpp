@@ -29,7 +29,11 @@ class FakeHome : public HomeScreen {
     }
     void OpenWagon(int i) override { calls.push_back("wagon " + std::to_string(i)); }
     bool Ready() const override { return true; }
-    std::vector<std::string> WagonLabels(int) const override { return {"Apple", "Ball", "Cat"}; }
+    // The tracing train (9) has labels that differ only in case.
+    std::vector<std::string> WagonLabels(int cat) const override {
+        if (cat == 9) return {"G", "g", "H"};
+        return {"Apple", "Ball", "Cat"};
+    }
     int WagonCount(int) const override { return 3; }
 };
 
@@ -71,6 +75,15 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
         {"a numeric content elsewhere is the index",
          {{"category", "6"}, {"content", "2"}},
          {"train 6", "wagon 2"}},
+        {"the tracing train by name: the label spelled exactly",
+         {{"category", "Trace"}, {"content", "g"}},
+         {"train 9", "wagon 1"}},
+        {"the tracing train by number: a capital",
+         {{"category", "9"}, {"content", "G"}},
+         {"train 9", "wagon 0"}},
+        {"the tracing train: a label in another case",
+         {{"category", "9"}, {"content", "h"}},
+         {"train 9", "wagon 2"}},
         // Malformed or out of range: nothing is opened.
         {"an unknown name", {{"category", "Planes"}, {"content", "1"}}, {}},
         {"a name in another case", {{"category", "WORDS"}, {"content", "1"}}, {}},
@@ -82,7 +95,7 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
         {"a plus sign", {{"category", "+3"}, {"content", "1"}}, {}},
         {"a number beyond an int", {{"category", "99999999999"}, {"content", "1"}}, {}},
         {"a category below 0", {{"category", "-1"}, {"content", "1"}}, {}},
-        {"a category beyond 8", {{"category", "9"}, {"content", "1"}}, {}},
+        {"a category beyond 9", {{"category", "10"}, {"content", "1"}}, {}},
         {"an unknown label", {{"category", "3"}, {"content", "Zebra"}}, {}},
         {"an empty content", {{"category", "3"}, {"content", ""}}, {}},
         {"a wagon below 0", {{"category", "3"}, {"content", "-5"}}, {}},

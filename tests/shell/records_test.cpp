@@ -22,6 +22,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/world.h"
 #include "engine/motion/rig.h"
+#include "lessons/trace/trace_records.h"
 #include "shell/atoz_data.h"
 #include "shell/resource_paths.h"
 #include "support/real_content.h"
@@ -401,6 +402,7 @@ bool loadByType(const std::string& type, const std::string& path) {
     if (type == CategoryData::kTypeName) return bool(resources::load<CategoryData>(path));
     if (type == Character_WrongRightAnim::kTypeName)
         return bool(resources::load<Character_WrongRightAnim>(path));
+    if (type == TraceStrokes::kTypeName) return bool(resources::load<TraceStrokes>(path));
     if (type == "Template") return bool(resources::load<Template>(path));
     if (type == "AudioClip") return bool(resources::load<AudioClip>(path));
     ADD_FAILURE() << path << ": unknown record type " << type;

@@ -2,7 +2,7 @@
 """Writes the home screen's content: the scene "Train_English", its car templates, the figure rigs
 of the category buttons' characters, and the small stand-in lesson scenes a wagon opens.
 
-The home scene is big and regular (nine trains, over two hundred wagons, a hundred of them numbered)
+The home scene is big and regular (ten trains, over two hundred wagons, a hundred of them numbered)
 so it is made here by rule from the tables below and checked in as data. Edit the tables or the
 layout numbers and rerun; never edit the generated files by hand.
 
@@ -55,12 +55,16 @@ DEFAULT_CONTENT = os.path.join(REPO, "content")
 
 # CategoryType names in value order: the value is the train's index on the home screen.
 CATEGORY_TYPES = ["numbers", "CapitalABCD", "smallabcd", "words", "shape", "Color", "Fruit",
-                  "Vegetable", "none"]
+                  "Vegetable", "none", "Trace"]
 
 # The play-games train: its labels in SubCategoryType order, then the wagon that cannot be tapped.
 GAMES = ["Shapes", "Fruits", "Vegetables", "Colors", "CapitalAlphabets", "Numbers", "Words"]
 GAMES_LAST = "Soon"
 NUMBER_WAGONS = 100
+# The tracing train: the capitals, the small letters, the digits.
+TRACE_CHARACTERS = ([chr(c) for c in range(ord("A"), ord("Z") + 1)]
+                    + [chr(c) for c in range(ord("a"), ord("z") + 1)]
+                    + [str(d) for d in range(10)])
 
 # Picture names of the words train's items (the content keys in lower case).
 WORD_PICTURES = {"X-rays": "xray", "Yum-Yum": "yumyum"}
@@ -87,6 +91,7 @@ BUTTONS = {
     "Fruit": ("bear", ("picture", "items/banana")),
     "Vegetable": ("rabbit", ("picture", "items/carrot")),
     "none": ("penguin", ("picture", "ui/spinner_ring")),
+    "Trace": ("fox", ("picture", "ui/pencil")),
 }
 
 # Cheerful glyph colours, taken in turn by the letters and numbers on the wagons.
@@ -114,6 +119,8 @@ def train_items(ctype):
         return [(v, ("picture", "items/" + v.lower())) for v in VEGETABLES]
     if ctype == "none":
         return [(g, GAME_CARGO[g]) for g in GAMES + [GAMES_LAST]]
+    if ctype == "Trace":
+        return [(c, ("glyph", c)) for c in TRACE_CHARACTERS]
     raise ValueError(ctype)
 
 
@@ -137,13 +144,13 @@ DECK_Y = 104
 WHEEL_RIM = 0.48
 
 # Category trains run on the upper track at full art size; the category-button train runs on the
-# lower track, smaller, so that its engine and nine buttons fit on the screen of a 4:3 tablet
+# lower track, smaller, so that its engine and ten buttons fit on the screen of a 4:3 tablet
 # (about 1660 units wide) as well as on a 16:9 phone.
 UPPER_RAIL = 440          # the rail top the category trains' wheels stand on
 LOWER_RAIL = 92
 CAR_GAP = 6               # between the cars of a category train
-BUTTON_ENGINE_SCALE = 0.5
-BUTTON_WAGON_SCALE = 0.52
+BUTTON_ENGINE_SCALE = 0.46
+BUTTON_WAGON_SCALE = 0.47
 BUTTON_GAP = 2
 TRACK_RAIL_FROM_BOTTOM = 108  # grass_track.svg: 200 high, rail top 92 from its top
 # The home sky's pivot height: a wider screen crops the picture above and below in the ratio that
@@ -946,7 +953,7 @@ def home_scene(have):
                  "negative): half a wagon beyond the screen's edge."),
         obj("Trains", dict(STRETCH), None,
             [category_train(k, c) for k, c in enumerate(CATEGORY_TYPES)],
-            note="The nine category trains, in CategoryType order."),
+            note="The ten category trains, in CategoryType order."),
         button_train(),
     ] + top_buttons(have) + [settings_panel(have), no_connection_panel(have)],
         note="The home screen's canvas, drawn through the home camera so that world x 0 is the "
@@ -1175,8 +1182,9 @@ def validate(files):
                "%s: wheels %s expected under %s" % (where, names, holder and holder["name"]))
 
     manager = component(roots["LevelManager"], "LevelManager")
-    expect(len(manager["categoryscrollsArr"]) == 9 and len(manager["boxArr"]) == 9,
-           "LevelManager: nine trains and nine buttons")
+    expect(len(manager["categoryscrollsArr"]) == len(CATEGORY_TYPES)
+           and len(manager["boxArr"]) == len(CATEGORY_TYPES),
+           "LevelManager: a train and a button for every category")
     for k, ctype in enumerate(CATEGORY_TYPES):
         train = find(manager["categoryscrollsArr"][k])
         where = "train %s" % ctype
