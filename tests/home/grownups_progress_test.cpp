@@ -92,9 +92,9 @@ TEST_F(GrownUpsHomeTest, FinishedWagonsCarryAStarAndTheFileListsEveryItem) {
     for (std::string l; std::getline(csv, l);) lines.push_back(l);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "train,item,finished,wrong_drops,restarts,left_early,seconds");
-    // Every item of the eight learning trains once: 100 numbers, 26 + 26 letters, 27 words and
-    // ten each of shapes, colours, fruits and vegetables.
-    EXPECT_EQ(lines.size(), 1u + 100 + 26 + 26 + 27 + 40);
+    // Every item of the nine learning trains once: 100 numbers, 26 + 26 letters, 27 words, ten
+    // each of shapes, colours, fruits and vegetables, and 62 characters to trace.
+    EXPECT_EQ(lines.size(), 1u + 100 + 26 + 26 + 27 + 40 + 62);
     auto has = [&](const std::string& row) {
         return std::find(lines.begin(), lines.end(), row) != lines.end();
     };
