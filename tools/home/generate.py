@@ -844,7 +844,7 @@ GROWNUPS_SECTIONS = [
     ("Status", (760, 50), (510, -470), (0, -900)),
 ]
 GROWNUPS_TRAIN_NAMES = ["Numbers", "Capital letters", "Small letters", "Words", "Shapes",
-                        "Colours", "Fruits", "Vegetables", "Play games"]
+                        "Colours", "Fruits", "Vegetables", "Play games", "Tracing"]
 
 
 def grownups_template():
