@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "lessons/common/feedback_manager.h"
+#include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
@@ -66,6 +67,9 @@ void TraceLesson::Build() {
                         strokesRecord + "\"");
         return;
     }
+    // The progress figures count a traced character like any other lesson item.
+    if (GameController* controller = GameController::instance.get())
+        controller->visit.Begin(Category::Name(Category::categorytype), traced_->ch);
 
     std::vector<TraceStroke> strokes;
     for (const auto& s : traced_->strokes) {
@@ -280,6 +284,7 @@ void TraceLesson::Finish() {
         voice->play();
     }
     if (traced_) Singleton<EventLog>::Instance()->LogGameCompleteEvent("Trace/" + traced_->ch);
+    if (GameController* controller = GameController::instance.get()) controller->visit.Finished();
     if (FeedbackManager* feedback = FeedbackManager::instance.get())
         feedback->characterManager();
     else
