@@ -17,6 +17,7 @@
 #include "engine/core/paths.h"
 #include "engine/motion/timeline_player.h"
 #include "engine/platform/headless_device.h"
+#include "engine/platform/installation_id.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_images.h"
@@ -121,8 +122,13 @@ std::filesystem::path AppHost::defaultContentDir() {
     return std::filesystem::path(WAGON_SOURCE_DIR) / "content";
 }
 
-std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* error) {
-    std::unique_ptr<AppHost> host(new AppHost(options));
+std::unique_ptr<AppHost> AppHost::create(const Options& given, std::string* error) {
+    std::unique_ptr<AppHost> host(new AppHost(given));
+    // Every start of the window app asks other questions at the gate; a headless run keeps its
+    // seed unless it asks for a fresh one, and then says which it drew so the run can be repeated.
+    Options& options = host->options_;
+    if (resolveSeed(options, systemEntropy) && given.seedChoice == Options::SeedChoice::Fresh)
+        engine::logLine("seed " + std::to_string(options.seed));
 
     host->contentDir_ = options.contentDir ? *options.contentDir : defaultContentDir();
     std::error_code ec;
@@ -131,18 +137,18 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
         return nullptr;
     }
 
-    if (options.dataDir) {
-        host->dataDir_ = *options.dataDir;
+    if (options.headless && !options.dataDir) {
+        if (!makeTemporaryFolder(host->dataDir_, error)) return nullptr;
+        host->temporary_ = true;
+    } else {
+        // A new user's first start: the folder does not exist yet, and without it there would be
+        // no lock and no saved setting.
+        host->dataDir_ = options.dataDir ? *options.dataDir : userDataFolder();
         std::filesystem::create_directories(host->dataDir_, ec);
         if (!std::filesystem::is_directory(host->dataDir_, ec)) {
             if (error) *error = "the data folder " + host->dataDir_.string() + " cannot be made";
             return nullptr;
         }
-    } else if (options.headless) {
-        if (!makeTemporaryFolder(host->dataDir_, error)) return nullptr;
-        host->temporary_ = true;
-    } else {
-        host->dataDir_ = userDataFolder();
     }
 
     engine::setContentRoot(host->contentDir_.string());
@@ -180,6 +186,10 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
         engine::logLine("settings: " + host->lock_->problem() +
                         "; this run reads its settings but keeps no change");
     }
+
+    if (!options.headless)
+        device.uniqueId =
+            engine::installationIdentifier(host->dataDir_, host->lock_->held(), systemEntropy);
 
     engine::PlatformServices services;
     services.settings = std::make_unique<engine::SettingsStore>(

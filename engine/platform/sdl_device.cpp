@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <string>
 
 #include "engine/core/log.h"
@@ -9,8 +10,15 @@
 namespace engine {
 
 namespace {
+// The scheme of an address is not case-sensitive: HTTPS://... is a web address too.
 bool isWebAddress(std::string_view a) {
-    return a.starts_with("https://") || a.starts_with("http://");
+    auto startsWithFolded = [a](std::string_view prefix) {
+        if (a.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWithFolded("https://") || startsWithFolded("http://");
 }
 }  // namespace
 
@@ -24,6 +32,19 @@ void SdlDevice::openURL(std::string_view address) {
     }
     if (SDL_OpenURL(std::string(address).c_str()) != 0)
         logLine(std::string("device: the address could not be opened: ") + SDL_GetError());
+}
+
+bool SdlDevice::share(std::string_view subject, std::string_view text, std::string_view picture) {
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+        logLine(std::string("device: the share message could not be copied: ") + SDL_GetError());
+    return HeadlessDevice::share(subject, text, picture);
+}
+
+void SdlDevice::showNotice(std::string_view text) {
+    HeadlessDevice::showNotice(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Wagonwise", std::string(text).c_str(),
+                                 nullptr) != 0)
+        logLine(std::string("device: the notice could not be shown: ") + SDL_GetError());
 }
 
 void SdlDevice::setScreenSleep(bool allowed) {

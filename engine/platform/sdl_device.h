@@ -18,6 +18,11 @@ class SdlDevice : public HeadlessDevice {
     // start a program on the user's desktop.
     void openURL(std::string_view address) override;
     void setScreenSleep(bool allowed) override;
+    // The desktop has no share sheet: the message goes to the clipboard, and a notice says so.
+    using HeadlessDevice::share;
+    bool share(std::string_view subject, std::string_view text, std::string_view picture) override;
+    // Traced as headless, and shown in a message box over the window.
+    void showNotice(std::string_view text) override;
 };
 
 }  // namespace engine
