@@ -204,6 +204,13 @@ std::unique_ptr<AppHost> AppHost::create(const Options& given, std::string* erro
         services.device = std::make_unique<engine::SdlDevice>(device);
     services.dataFolder = host->dataDir_;
     engine::installPlatform(std::move(services));
+    // Settings that cannot be kept are never lost in silence: the log has the reason, and the
+    // grown-up is told on the screen. (A second app on the folder is the one expected case and
+    // says so in the log alone.)
+    if (host->lock_->refusal() == engine::DataFolderLock::Refusal::Unusable)
+        engine::platform().device().showNotice(
+            "Wagonwise cannot save its settings: " + host->lock_->problem() +
+            ". Changes made now are lost when it closes.");
 
     LaunchOptions launch;
     launch.link = options.link;

@@ -63,6 +63,8 @@ class AppHost {
     bool dataDirIsTemporary() const { return temporary_; }
     // False when another app holds the data folder: this run's settings are then read-only.
     bool ownsDataDir() const { return lock_ && lock_->held(); }
+    // Why not, when it does not.
+    std::string dataDirProblem() const { return lock_ ? lock_->problem() : std::string(); }
 
     // The content folder of the source tree.
     static std::filesystem::path defaultContentDir();

@@ -126,6 +126,9 @@ int runHeadless(const Options& options, const std::string& scriptText,
         error(why);
         return 2;
     }
+    // Said where the person running it sees it, not only in the trace.
+    if (!host->ownsDataDir())
+        error("wagonwise: " + host->dataDirProblem() + "; this run keeps no change to its settings");
     host->start();
     ScriptRunner runner(*host, trace);
     RunOutcome outcome = runner.run(*script);

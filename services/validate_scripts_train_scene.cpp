@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "services/in_app_review_popup.h"
 #include "services/outside_addresses.h"
 #include "shell/event_log.h"
 #include "shell/input_manager.h"
@@ -79,7 +82,10 @@ void ValidateScriptsTrainScene::OpenNow(std::string s) {
     }
     _actionPopUp = s;
     Restor();
-    CreateRandomNumbers();
+    if (paused_)
+        showPause();
+    else
+        CreateRandomNumbers();
     open_ = true;
     play(grownUpAnimator.get(), "open");
 }
@@ -100,6 +106,7 @@ void ValidateScriptsTrainScene::OnClickNumbers(int i) {
         engine::logLine("ValidateScriptsTrainScene: no pad key " + std::to_string(i));
         return;
     }
+    if (paused_) return;  // no answers during a pause; the panel says how long it lasts
     _nthNum += 1;
     if (btnBackGO) btnBackGO->setActive(true);
     playSound("NumberClick");
@@ -128,6 +135,8 @@ void ValidateScriptsTrainScene::CheckNowAction() {
         invoke("LateCall_Restore", kVerdictDelay);
         return;
     }
+    wrongInARow_ = 0;
+    pausesSoFar_ = 0;
     if (_actionPopUp == "bye") {
         ++passedCount;
         std::string action = std::exchange(pendingActionString, std::string());
@@ -143,6 +152,46 @@ void ValidateScriptsTrainScene::LateCall_Restore() {
     if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
     if (engine::AudioSource* wrong = _wrongSoundSource.get()) wrong->play();
     Restor();
+    if (++wrongInARow_ >= std::max(1, wrongAnswersBeforePause))
+        startPause();
+    else
+        CreateRandomNumbers();
+}
+
+void ValidateScriptsTrainScene::startPause() {
+    const double seconds = std::min<double>(
+        std::max(0.0f, longestPauseSeconds),
+        std::max(0.0f, pauseSeconds) * std::pow(2.0, std::min(pausesSoFar_, 30)));
+    ++pausesSoFar_;
+    wrongInARow_ = 0;
+    paused_ = true;
+    pauseEnds_ = engine::gameTime().unscaledTime() + seconds;
+    shownSeconds_ = -1;
+    engine::logLine("ValidateScriptsTrainScene: too many wrong answers; no answers for " +
+                    std::to_string(static_cast<int>(std::ceil(seconds))) + " s");
+    showPause();
+}
+
+// The seconds left, counted down once a second.
+void ValidateScriptsTrainScene::showPause() {
+    const int left = std::max(
+        0, static_cast<int>(std::ceil(pauseEnds_ - engine::gameTime().unscaledTime())));
+    if (left == shownSeconds_ && displayText && !displayText->text.empty()) return;
+    shownSeconds_ = left;
+    std::string text = pauseText;
+    if (auto at = text.find("{s}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(left));
+    setText(displayText.get(), text);
+}
+
+void ValidateScriptsTrainScene::update() {
+    if (!paused_) return;
+    if (engine::gameTime().unscaledTime() < pauseEnds_) {
+        if (open_) showPause();
+        return;
+    }
+    paused_ = false;
+    Restor();
     CreateRandomNumbers();
 }
 
@@ -154,20 +203,36 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
     const OutsideAddresses& addresses = OutsideAddresses::get();
     engine::Device& device = engine::platform().device();
     const std::string platform = device.platformName();
-    auto rateAddress = [&]() -> std::string {
+    // Android rates on its store listing, iOS on its write-a-review page; any other platform on
+    // its own review page or, without one, its store page. Where there is none, the grown-up who
+    // just passed the gate is told so rather than left with nothing happening.
+    auto rate = [&] {
+        std::string a;
         if (platform == engine::kPlatformAndroid)
-            return addresses.storePageFor(engine::kPlatformAndroid);
-        if (platform == engine::kPlatformIos) return addresses.reviewPageFor(engine::kPlatformIos);
-        return {};  // no store to rate in on other platforms
+            a = addresses.storePageFor(engine::kPlatformAndroid);
+        else if (platform == engine::kPlatformIos)
+            a = addresses.reviewPageFor(engine::kPlatformIos);
+        else
+            a = addresses.reviewPageFor(platform).empty() ? addresses.storePageFor(platform)
+                                                           : addresses.reviewPageFor(platform);
+        if (a.empty())
+            device.showNotice("There is no store page to rate Wagonwise on this device.");
+        else
+            device.openURL(a);
     };
     if (action == kRate) {
         EventLog::Instance()->LogEventWith("rateus_clicked", "user_actions", "rateus");
-        if (std::string a = rateAddress(); !a.empty()) device.openURL(a);
+        rate();
     } else if (action == kRateFromPopUp) {
-        if (std::string a = rateAddress(); !a.empty()) device.openURL(a);
+        rate();
+        // Only now, past the gate, has the grown-up chosen to rate: the offer stops for good.
+        engine::platform().settings().setInt(InAppReviewPopUp::RATEUSFLAG, 1);
     } else if (action == kShare) {
-        device.share(kShareSubject, std::string(kShareTextBefore) + addresses.shareAndroidLink +
-                                        kShareTextBetween + addresses.shareIosLink);
+        const std::string text = std::string(kShareTextBefore) + addresses.shareAndroidLink +
+                                 kShareTextBetween + addresses.shareIosLink;
+        if (!device.share(kShareSubject, text, addresses.sharePicture))
+            engine::logLine("ValidateScriptsTrainScene: the share picture is not attached on " +
+                            platform);
         setInput(true);
     } else if (action == kPrivacy) {
         device.openURL(addresses.privacyPage);
@@ -182,6 +247,7 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
 }
 
 void ValidateScriptsTrainScene::OnClickBack() {
+    if (paused_) return;
     if (_nthNum > 0) _nthNum -= 1;
     if (_nthNum == 0) {
         backList.clear();

@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/platform/data_folder_lock.h"
+#include "engine/platform/platform.h"
 #include "support/env_scope.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +93,45 @@ TEST_F(RobustnessTest, ASecondAppOnADataFolderReadsItsSettingsAndKeepsNoChange) 
 
     HeadlessRun alone = run("frames 1\n", {"--data-dir", data.string()});
     EXPECT_FALSE(alone.traced("another Wagonwise"));
+}
+
+TEST_F(RobustnessTest, ASecondHeadlessAppOnADataFolderSaysSoOnStandardError) {
+    const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    engine::DataFolderLock owner(data);
+    HeadlessRun r = run("frames 1\n", {"--data-dir", data.string()});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(r.errors.front().find("this run keeps no change to its settings"), std::string::npos)
+        << r.errors.front();
+}
+
+// A new user's first start of the window app: the data folder does not exist yet. It is made,
+// claimed, and the settings are kept; the installation gets an identifier that the next start
+// reads back (a fresh seed at each start must not make a new analytics user).
+TEST_F(RobustnessTest, TheFirstWindowStartMakesItsDataFolderAndKeepsItsSettings) {
+    EnvScope env;
+    env.set("XDG_DATA_HOME", (scratch / "xdg").c_str());
+    const fs::path data = scratch / "xdg" / "wagonwise";
+    std::string firstId;
+    for (int start = 0; start < 2; ++start) {
+        app::CommandLine cl = app::parseCommandLine({"--content", content.string()});
+        ASSERT_EQ(cl.action, app::CommandLine::Action::Run) << cl.error;
+        std::string error;
+        auto host = app::AppHost::create(cl.options, &error);
+        ASSERT_TRUE(host) << error;
+        EXPECT_EQ(host->dataDir(), data);
+        EXPECT_TRUE(host->ownsDataDir()) << host->dataDirProblem();
+        const std::string id = engine::platform().device().uniqueIdentifier();
+        if (start == 0) {
+            engine::platform().settings().setInt("BgVolume", 0);
+            firstId = id;
+        } else {
+            EXPECT_EQ(engine::platform().settings().getInt("BgVolume", 1), 0);
+            EXPECT_EQ(id, firstId);
+        }
+    }
+    EXPECT_EQ(firstId.size(), 32u);
 }
 
 TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {

@@ -9,6 +9,7 @@
 #include "engine/core/paths.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/random.h"
 #include "services/gate_fixture.h"
 #include "services/validate_scripts_train_scene.h"
 #include "shell/event_log.h"
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ActionCase{"android", "BTNRATE", "url \"https://wagonwise.example/store/android\""},
         ActionCase{"ios", "BTNRATE", "url \"https://wagonwise.example/store/ios/write-review\""},
-        ActionCase{"desktop", "BTNRATE", ""}, ActionCase{"desktop", "BTNSHARE", kShare.c_str()},
+        ActionCase{"desktop", "BTNRATE", "url \"https://wagonwise.example/\""},
+        ActionCase{"desktop", "BTNSHARE", kShare.c_str()},
         ActionCase{"desktop", "PRIVACYPOLICY", "url \"https://wagonwise.example/privacy\""},
         ActionCase{"android", "TERMS", "url \"https://wagonwise.example/terms\""},
         ActionCase{"desktop", "UPDATE", "url \"https://wagonwise.example/\""},
@@ -193,6 +195,74 @@ TEST_F(ParentGateTest, OpenedForClosingOnlyACorrectAnswerRunsNoAction) {
     EXPECT_FALSE(gate().isOpen());
     gate().OpenNow("back");  // no scene to go back to: nothing happens
     EXPECT_FALSE(gate().isOpen());
+}
+
+TEST_F(ParentGateTest, WrongAnswersInARowPauseTheGateLongerEachTimeAndARightAnswerEndsThat) {
+    gate().OpenFor(ValidateScriptsTrainScene::kTerms);
+    auto wrongThrice = [&] {
+        for (int i = 0; i < 3; ++i) {
+            key(gate(), wrongAnswer());
+            run(0.25);
+        }
+    };
+    wrongThrice();
+    ASSERT_TRUE(gate().isPaused());
+    EXPECT_EQ(gate().displayText->text, "Wait 30 s, then try again");
+    // No key counts during the pause, not even the answer to the last question.
+    gate().OnClickNumbers(4);
+    EXPECT_EQ(typed(), "");
+    // Closing and opening again neither ends the pause nor asks a question.
+    gate().CloseNowPopUp();
+    run(10);
+    gate().OpenFor(ValidateScriptsTrainScene::kTerms);
+    EXPECT_EQ(gate().displayText->text, "Wait 20 s, then try again");
+    EXPECT_TRUE(gate()._validString.empty());
+    run(20.1);
+    EXPECT_FALSE(gate().isPaused());
+    EXPECT_EQ(answerOf(gate()).size(), 3u) << "a new question after the pause";
+    // The next run of wrong answers pauses twice as long.
+    wrongThrice();
+    EXPECT_EQ(gate().displayText->text, "Wait 60 s, then try again");
+    run(60.1);
+    // A right answer passes and starts the count afresh.
+    key(gate(), wrongAnswer());
+    run(0.25);
+    key(gate(), answerOf(gate()));
+    EXPECT_EQ(gate().passedCount, 1);
+    run(0.25);
+    gate().OpenFor(ValidateScriptsTrainScene::kTerms);
+    wrongThrice();
+    EXPECT_EQ(gate().displayText->text, "Wait 30 s, then try again");
+    EXPECT_EQ(opened().size(), 1u);
+}
+
+// A child tapping at random, three taps a second for ten minutes: any key, the erase key, the close
+// button, and the settings panel's buttons again whenever the gate is closed.
+TEST_F(ParentGateTest, TenMinutesOfRandomTappingOpensNothing) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        engine::Random finger(seed, 77);
+        const char* actions[] = {ValidateScriptsTrainScene::kRate, ValidateScriptsTrainScene::kShare,
+                                 ValidateScriptsTrainScene::kPrivacy,
+                                 ValidateScriptsTrainScene::kTerms};
+        const double end = engine::gameTime().unscaledTime() + 600;
+        while (engine::gameTime().unscaledTime() < end) {
+            if (!gate().isOpen()) {
+                gate().OpenFor(actions[finger.range(0, 4)]);
+            } else {
+                const int k = finger.range(0, 12);
+                if (k < 10)
+                    gate().OnClickNumbers(k);
+                else if (k == 10)
+                    gate().OnClickBack();
+                else
+                    gate().CloseNowPopUp();
+            }
+            frames(10, 1.0 / 30);
+        }
+        EXPECT_EQ(gate().passedCount, 0) << "seed " << seed;
+        EXPECT_TRUE(opened().empty()) << "seed " << seed;
+        gate().CloseNowPopUp();
+    }
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ OUTPUT = "templates/Home/ParentGate.json"
 # Above the rate pop-up (500) and every lesson canvas.
 SORTING_ORDER = 600
 DIGITS = 3
+# Guessing is slowed: after this many wrong answers in a row no key is taken for a pause (doubled
+# at each further pause, up to the longest), and the challenge line says how long it lasts.
+WRONG_BEFORE_PAUSE = 3
+PAUSE_SECONDS = 30
+LONGEST_PAUSE_SECONDS = 480
+PAUSE_TEXT = "Wait {s} s, then try again"
 KEY = (150, 120)
 PAD_GAP = 24
 
@@ -105,6 +111,10 @@ def gate_template():
         "closeButton": "./Panel/GateClose",
         "grownUpAnimator": ".",
         "_wrongSoundSource": "./WrongSound",
+        "wrongAnswersBeforePause": WRONG_BEFORE_PAUSE,
+        "pauseSeconds": PAUSE_SECONDS,
+        "longestPauseSeconds": LONGEST_PAUSE_SECONDS,
+        "pauseText": PAUSE_TEXT,
     }
     components = [
         {"type": "Canvas", "renderMode": 0, "sortingOrder": SORTING_ORDER},
