@@ -173,7 +173,12 @@ int runMain(int argc, char** argv) {
     installStopHandlers();
     int code = runHeadless(options, text,
                            *options.script == "-" ? "standard input" : *options.script, output);
-    std::fflush(stdout);
+    // The trace is what the run is for: one that could not be written all (a full disk, a closed
+    // file) is a failed run, whatever the script did.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        writeErrorLine("wagonwise: the trace could not be written to standard output");
+        if (code == 0) code = 1;
+    }
     if (const int sig = stopSignal()) {
         // Cleaned up: now end as the signal would have ended the process.
         std::signal(sig, SIG_DFL);

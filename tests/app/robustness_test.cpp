@@ -144,11 +144,20 @@ TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
-    const fs::path stale = runs / ("run-" + std::to_string(child) + "-abcdef");
-    const fs::path live = runs / "run-1-abcdef";  // process 1 is always there
-    fs::create_directories(stale / "sub");
-    std::ofstream(stale / "settings.json") << "{}";
-    fs::create_directories(live);
+    // Folders named after that ended process: the number says nothing about who is alive (another
+    // process namespace numbers its processes differently); the mark and the lock do.
+    const std::string gone = "run-" + std::to_string(child);
+    const fs::path stale = runs / (gone + "-abcdef");  // marked, nobody holds it
+    const fs::path live = runs / (gone + "-ghijkl");   // marked, its run holds it
+    const fs::path users = runs / (gone + "-mnopqr");  // the user's own, never marked
+    for (const fs::path& f : {stale, live, users}) {
+        fs::create_directories(f / "sub");
+        std::ofstream(f / "settings.json") << "{}";
+    }
+    std::ofstream(stale / ".wagonwise-run");
+    std::ofstream(live / ".wagonwise-run");
+    engine::DataFolderLock liveRun(live);
+    ASSERT_TRUE(liveRun.held());
 
     app::Options o;
     o.headless = true;
@@ -160,8 +169,10 @@ TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {
     EXPECT_EQ(host->dataDir().filename().string().rfind("run-" + std::to_string(getpid()) + "-", 0),
               0u);
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(live / "settings.json"));
+    EXPECT_TRUE(fs::exists(users / "settings.json"));
     const fs::path mine = host->dataDir();
+    EXPECT_TRUE(fs::exists(mine / ".wagonwise-run"));
     host.reset();
     EXPECT_FALSE(fs::exists(mine));
 }
