@@ -167,11 +167,14 @@ engine::Routine PushNotification::parseValue() {
     }
     categorytype = static_cast<Category::CategoryType>(cat);
 
+    // A wagon named by its index waits for the home screen as one named by its label does: the
+    // drive to it must start from the same point, or it meets the home screen's entrance with
+    // input still closed and the switch to the train is refused.
+    auto homeReady = engine::until([] { return HomeScreen::Get().Ready(); });
+    co_await homeReady;
     if (std::optional<int> i = ParseWhole(content)) {
         con = *i;
     } else {
-        auto homeReady = engine::until([] { return HomeScreen::Get().Ready(); });
-        co_await homeReady;
         con = FindIndex(HomeScreen::Get().WagonLabels(cat), content);
         if (con == -1) {
             GiveUp("no wagon labelled " + engine::jsonQuote(content) + " on train " +
