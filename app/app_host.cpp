@@ -100,7 +100,8 @@ bool makeTemporaryFolder(std::filesystem::path& out, std::unique_ptr<engine::Dat
     out = pattern;
     lock = std::make_unique<engine::DataFolderLock>(out);
     if (lock->held() && !runs.empty()) {
-        const int fd = ::open((out / kRunMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open((out / kRunMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
     return true;

@@ -71,7 +71,8 @@ struct Parser {
             }
             if (!parseInteger(value, o.seed))
                 return error(
-                    "--seed needs a whole number from 0 to 18446744073709551615, or random, not \"" +
+                    "--seed needs a whole number from 0 to 18446744073709551615, or random, not "
+                    "\"" +
                     value + "\"");
             o.seedChoice = Options::SeedChoice::Given;
         } else if (name == "--fps") {

@@ -128,7 +128,8 @@ int runHeadless(const Options& options, const std::string& scriptText,
     }
     // Said where the person running it sees it, not only in the trace.
     if (!host->ownsDataDir())
-        error("wagonwise: " + host->dataDirProblem() + "; this run keeps no change to its settings");
+        error("wagonwise: " + host->dataDirProblem() +
+              "; this run keeps no change to its settings");
     host->start();
     ScriptRunner runner(*host, trace);
     RunOutcome outcome = runner.run(*script);

@@ -98,7 +98,9 @@ void PushNotification::OnMessageReceived(const notifications::PushData& data) {
         return;
     }
     engine::logLine(std::string("PushNotification: the message has no ") +
-                    (categoryValue ? "content" : contentValue ? "category" : "category or content") +
+                    (categoryValue  ? "content"
+                     : contentValue ? "category"
+                                    : "category or content") +
                     "; nothing is opened");
     isOpenByPushNoti = false;
     OpenContent::Instance()->isContentOpen = true;
@@ -118,10 +120,10 @@ engine::Routine PushNotification::OpenStorePage() {
 
 void PushNotification::OpenContentByDeepLink(std::string catText, std::string conText) {
     if (isOpenByPushNoti || contentRequested) {
-        engine::logLine("PushNotification: content is being or has been opened in this run; the "
-                        "link to " +
-                        engine::jsonQuote(catText) + ":" + engine::jsonQuote(conText) +
-                        " is ignored");
+        engine::logLine(
+            "PushNotification: content is being or has been opened in this run; the "
+            "link to " +
+            engine::jsonQuote(catText) + ":" + engine::jsonQuote(conText) + " is ignored");
         return;
     }
     isOpenByPushNoti = true;

@@ -159,9 +159,9 @@ void ValidateScriptsTrainScene::LateCall_Restore() {
 }
 
 void ValidateScriptsTrainScene::startPause() {
-    const double seconds = std::min<double>(
-        std::max(0.0f, longestPauseSeconds),
-        std::max(0.0f, pauseSeconds) * std::pow(2.0, std::min(pausesSoFar_, 30)));
+    const double seconds =
+        std::min<double>(std::max(0.0f, longestPauseSeconds),
+                         std::max(0.0f, pauseSeconds) * std::pow(2.0, std::min(pausesSoFar_, 30)));
     ++pausesSoFar_;
     wrongInARow_ = 0;
     paused_ = true;
@@ -174,8 +174,8 @@ void ValidateScriptsTrainScene::startPause() {
 
 // The seconds left, counted down once a second.
 void ValidateScriptsTrainScene::showPause() {
-    const int left = std::max(
-        0, static_cast<int>(std::ceil(pauseEnds_ - engine::gameTime().unscaledTime())));
+    const int left =
+        std::max(0, static_cast<int>(std::ceil(pauseEnds_ - engine::gameTime().unscaledTime())));
     if (left == shownSeconds_ && displayText && !displayText->text.empty()) return;
     shownSeconds_ = left;
     std::string text = pauseText;
@@ -214,7 +214,7 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
             a = addresses.reviewPageFor(engine::kPlatformIos);
         else
             a = addresses.reviewPageFor(platform).empty() ? addresses.storePageFor(platform)
-                                                           : addresses.reviewPageFor(platform);
+                                                          : addresses.reviewPageFor(platform);
         if (a.empty())
             device.showNotice("There is no store page to rate Wagonwise on this device.");
         else

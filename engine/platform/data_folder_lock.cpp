@@ -33,8 +33,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
         int err = errno;
         ::close(fd);
         refusal_ = Refusal::Unusable;
-        problem_ = "cannot write in the data folder " + folder.string() + " (" +
-                   std::strerror(err) + ")";
+        problem_ =
+            "cannot write in the data folder " + folder.string() + " (" + std::strerror(err) + ")";
         return;
     }
     fd_ = fd;

@@ -46,8 +46,8 @@ std::optional<ScreenSize> parseScreenSize(std::string_view text, std::string* er
 }
 
 HeadlessDevice::HeadlessDevice(HeadlessDeviceOptions options)
-    : options_(std::move(options)), uniqueId_(options_.uniqueId.empty() ? identifierFromSeed(options_.seed)
-                                                  : options_.uniqueId) {
+    : options_(std::move(options)),
+      uniqueId_(options_.uniqueId.empty() ? identifierFromSeed(options_.seed) : options_.uniqueId) {
     if (!isKnownPlatformName(options_.platform)) {
         logLine("device: unknown platform " + jsonQuote(options_.platform) +
                 " (desktop, android or ios); using desktop");
@@ -80,13 +80,15 @@ bool HeadlessDevice::share(std::string_view subject, std::string_view text,
                            std::string_view picture) {
     share(subject, text);
     if (options_.platform != kPlatformDesktop) {
-        if (!picture.empty()) logLine("device: the share picture is attached: " + std::string(picture));
+        if (!picture.empty())
+            logLine("device: the share picture is attached: " + std::string(picture));
         return !picture.empty();
     }
     std::string notice =
         "This computer has no share menu: the message is copied, paste it where you want to "
         "share it.";
-    if (!picture.empty()) notice += " The picture to go with it is at " + std::string(picture) + ".";
+    if (!picture.empty())
+        notice += " The picture to go with it is at " + std::string(picture) + ".";
     showNotice(notice);
     return false;
 }

@@ -25,8 +25,8 @@ struct HeadlessDeviceOptions {
     bool offline = false;
     int versionCode = -1;  // no package manager to ask on the desktop or headless
     std::string versionName = "1.0";
-    std::uint64_t seed = 1;            // the run's seed; the unique identifier follows from it
-    std::string uniqueId;              // when set, the unique identifier instead (installation_id.h)
+    std::uint64_t seed = 1;  // the run's seed; the unique identifier follows from it
+    std::string uniqueId;    // when set, the unique identifier instead (installation_id.h)
     std::optional<SafeArea> safeArea;  // none: the whole screen
 };
 

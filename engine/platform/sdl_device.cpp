@@ -9,7 +9,6 @@
 
 namespace engine {
 
-namespace {
 // The scheme of an address is not case-sensitive: HTTPS://... is a web address too.
 bool isWebAddress(std::string_view a) {
     auto startsWithFolded = [a](std::string_view prefix) {
@@ -20,7 +19,6 @@ bool isWebAddress(std::string_view a) {
     };
     return startsWithFolded("https://") || startsWithFolded("http://");
 }
-}  // namespace
 
 void SdlDevice::openURL(std::string_view address) {
     HeadlessDevice::openURL(address);

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Whether the desktop hands this address to the browser: http or https, the scheme in any case.
+bool isWebAddress(std::string_view address);
+
 class SdlDevice : public HeadlessDevice {
   public:
     using HeadlessDevice::HeadlessDevice;

@@ -89,9 +89,7 @@ TEST(CommandLineTest, GoodLinesSetTheirOptions) {
              EXPECT_EQ(o.platform, "android");
          }},
         {{"--headless", "--script=-", "--seed", "random"},
-         [](const app::Options& o) {
-             EXPECT_EQ(o.seedChoice, app::Options::SeedChoice::Fresh);
-         }},
+         [](const app::Options& o) { EXPECT_EQ(o.seedChoice, app::Options::SeedChoice::Fresh); }},
         {{"--fullscreen", "--fps", "1000"},
          [](const app::Options& o) {
              EXPECT_TRUE(o.fullscreen);

@@ -49,7 +49,8 @@ TEST(DataFolderLockTest, WhateverLiesInTheFolderTheClaimIsTaken) {
         std::function<void(const fs::path&)> make;
     };
     const Leftover leftovers[] = {
-        {"a link to elsewhere", [&](const fs::path& p) { fs::create_symlink(dir / "elsewhere", p); }},
+        {"a link to elsewhere",
+         [&](const fs::path& p) { fs::create_symlink(dir / "elsewhere", p); }},
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
         {"a file no one may open",
          [](const fs::path& p) {

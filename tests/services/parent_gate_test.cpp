@@ -241,9 +241,9 @@ TEST_F(ParentGateTest, WrongAnswersInARowPauseTheGateLongerEachTimeAndARightAnsw
 TEST_F(ParentGateTest, TenMinutesOfRandomTappingOpensNothing) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         engine::Random finger(seed, 77);
-        const char* actions[] = {ValidateScriptsTrainScene::kRate, ValidateScriptsTrainScene::kShare,
-                                 ValidateScriptsTrainScene::kPrivacy,
-                                 ValidateScriptsTrainScene::kTerms};
+        const char* actions[] = {
+            ValidateScriptsTrainScene::kRate, ValidateScriptsTrainScene::kShare,
+            ValidateScriptsTrainScene::kPrivacy, ValidateScriptsTrainScene::kTerms};
         const double end = engine::gameTime().unscaledTime() + 600;
         while (engine::gameTime().unscaledTime() < end) {
             if (!gate().isOpen()) {

@@ -89,7 +89,9 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
         {"a wagon below 0", {{"category", "3"}, {"content", "-5"}}, {}},
         {"a wagon beyond the train", {{"category", "3"}, {"content", "3"}}, {}},
         {"wagon 0 of the numbers train", {{"category", "0"}, {"content", "0"}}, {}},
-        {"the lowest int on the numbers train", {{"category", "0"}, {"content", "-2147483648"}}, {}},
+        {"the lowest int on the numbers train",
+         {{"category", "0"}, {"content", "-2147483648"}},
+         {}},
         {"a category without a content", {{"category", "3"}}, {}},
         {"a content without a category", {{"content", "1"}}, {}},
         {"the update action", {{"action", "update"}, {"category", "3"}, {"content", "1"}}, {}},
@@ -136,7 +138,8 @@ TEST_F(PushTest, ContentIsOpenedOnceARunWhicheverAsksFirst) {
     using Request = std::function<void()>;
     auto message = [](const char* wagon) -> Request {
         return [wagon] {
-            PushNotification::Instance()->OnMessageReceived({{"category", "3"}, {"content", wagon}});
+            PushNotification::Instance()->OnMessageReceived(
+                {{"category", "3"}, {"content", wagon}});
         };
     };
     auto link = [](const char* wagon) -> Request {
