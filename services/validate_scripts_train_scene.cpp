@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/canvas.h"
 #include "services/in_app_review_popup.h"
 #include "services/outside_addresses.h"
 #include "shell/event_log.h"
@@ -87,6 +89,7 @@ void ValidateScriptsTrainScene::OpenNow(std::string s) {
     else
         CreateRandomNumbers();
     open_ = true;
+    fitPanel();
     play(grownUpAnimator.get(), "open");
 }
 
@@ -184,7 +187,30 @@ void ValidateScriptsTrainScene::showPause() {
     setText(displayText.get(), text);
 }
 
+float ValidateScriptsTrainScene::PanelScaleFor(engine::Vec2 area, float dpi,
+                                               float canvasScale) const {
+    constexpr float kMargin = 0.97f;  // of the screen area the panel may take
+    if (canvasScale <= 0 || panelSize.x <= 0 || panelSize.y <= 0) return 1;
+    const float fit = std::min(area.x * kMargin / (panelSize.x * canvasScale),
+                               area.y * kMargin / (panelSize.y * canvasScale));
+    float wanted = 1;
+    if (keyHeight > 0 && dpi > 0)
+        wanted = std::max(1.0f, smallestKeyMillimetres / 25.4f * dpi / (keyHeight * canvasScale));
+    return std::min(wanted, fit);
+}
+
+void ValidateScriptsTrainScene::fitPanel() {
+    engine::Object* fit = panelFit.get();
+    if (!fit) return;
+    engine::Canvas* canvas = engine::ui::canvasOf(*fit);
+    const engine::Rect area = engine::ui::canvasArea();
+    const float s = PanelScaleFor({area.w, area.h}, engine::Screen::dpi(),
+                                  canvas ? canvas->scaleFactor() : 1.0f);
+    fit->setLocalScale({s, s, 1});
+}
+
 void ValidateScriptsTrainScene::update() {
+    if (open_) fitPanel();  // the window may have changed size since the last frame
     if (!paused_) return;
     if (engine::gameTime().unscaledTime() < pauseEnds_) {
         if (open_) showPause();

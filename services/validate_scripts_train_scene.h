@@ -70,6 +70,14 @@ class ValidateScriptsTrainScene : public engine::Component {
     float pauseSeconds = 30;
     float longestPauseSeconds = 480;
     std::string pauseText = "Wait {s} s, then try again";
+    // The panel's sizing: `panelFit` (the panel's holder, canvas units `panelSize`) is scaled so
+    // that a key (`keyHeight` tall) is at least `smallestKeyMillimetres` on the screen, as far as
+    // the panel then still fits the canvas's screen area; a panel too large for the screen (a very
+    // wide or very tall one) is scaled down to fit.
+    engine::Ref<engine::Object> panelFit;
+    engine::Vec2 panelSize{1100, 800};
+    float keyHeight = 150;
+    float smallestKeyMillimetres = 9;
 
     // ---- Run-time state ----
     std::vector<std::function<void()>> testAction;  // holds the close handler; nothing calls it
@@ -103,6 +111,9 @@ class ValidateScriptsTrainScene : public engine::Component {
     static void OpenFor(const std::string& action);
     // Whether the gate panel is showing (opened and not closed since).
     bool isOpen() const { return open_; }
+    // The scale `panelFit` gets on a screen area of `area` pixels at `dpi`, where the canvas
+    // scales its units by `canvasScale`.
+    float PanelScaleFor(engine::Vec2 area, float dpi, float canvasScale) const;
     // Whether the gate is in a pause after too many wrong answers.
     bool isPaused() const { return paused_; }
 
@@ -123,6 +134,10 @@ class ValidateScriptsTrainScene : public engine::Component {
             .field("pauseSeconds", &ValidateScriptsTrainScene::pauseSeconds)
             .field("longestPauseSeconds", &ValidateScriptsTrainScene::longestPauseSeconds)
             .field("pauseText", &ValidateScriptsTrainScene::pauseText)
+            .field("panelFit", &ValidateScriptsTrainScene::panelFit)
+            .field("panelSize", &ValidateScriptsTrainScene::panelSize)
+            .field("keyHeight", &ValidateScriptsTrainScene::keyHeight)
+            .field("smallestKeyMillimetres", &ValidateScriptsTrainScene::smallestKeyMillimetres)
             .method("OpenNow", &ValidateScriptsTrainScene::OpenNow)
             .method("OnClickNumbers", &ValidateScriptsTrainScene::OnClickNumbers)
             .method("OnClickBack", &ValidateScriptsTrainScene::OnClickBack)
@@ -138,6 +153,7 @@ class ValidateScriptsTrainScene : public engine::Component {
     void RunAction(const std::string& action);
     void setText(engine::Text* t, const std::string& value);
     void play(engine::StateAnimator* animator, const std::string& state);
+    void fitPanel();
     void startPause();
     void showPause();
     bool open_ = false;

@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/app_host.h"
 #include "engine/core/paths.h"
+#include "engine/core/world.h"
 #include "engine/platform/headless_device.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
+#include "engine/ui/canvas.h"
 #include "services/gate_fixture.h"
 #include "services/validate_scripts_train_scene.h"
 #include "shell/event_log.h"
@@ -262,6 +265,66 @@ TEST_F(ParentGateTest, TenMinutesOfRandomTappingOpensNothing) {
         EXPECT_EQ(gate().passedCount, 0) << "seed " << seed;
         EXPECT_TRUE(opened().empty()) << "seed " << seed;
         gate().CloseNowPopUp();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The real gate on the screens it must serve: every key and the erase and close keys at least
+// about 9 mm and apart from each other, and the panel inside the screen area.
+TEST(ParentGateLayoutTest, KeysStayApartAFingerWideAndThePanelOnTheScreen) {
+    struct Case {
+        int width, height;
+        float dpi;
+    };
+    const Case cases[] = {{1920, 1080, 160},
+                          {2732, 2048, 264},
+                          {2400, 1080, 400},
+                          {3840, 1080, 160},
+                          {1080, 2400, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        app::Options o;
+        o.headless = true;
+        o.contentDir = realContent();
+        o.screenWidth = c.width;
+        o.screenHeight = c.height;
+        o.dpi = c.dpi;
+        std::string why;
+        auto host = app::AppHost::create(o, &why);
+        ASSERT_TRUE(host) << why;
+        host->start();
+        for (int i = 0; i < 600 && !ValidateScriptsTrainScene::instance; ++i) host->step();
+        ASSERT_TRUE(ValidateScriptsTrainScene::instance);
+        ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kTerms);
+        ValidateScriptsTrainScene::instance->OnClickNumbers(1);  // the erase key shows
+        for (int i = 0; i < 30; ++i) host->step();
+        std::vector<std::pair<std::string, engine::Rect>> keys;
+        for (const char* name :
+             {"GateKey0", "GateKey1", "GateKey2", "GateKey3", "GateKey4", "GateKey5", "GateKey6",
+              "GateKey7", "GateKey8", "GateKey9", "GateErase", "GateClose"}) {
+            engine::Object* key = engine::world().find(name);
+            ASSERT_NE(key, nullptr) << name;
+            keys.emplace_back(name, engine::ui::screenRect(*key));
+        }
+        const float minimum = 8.4f / 25.4f * c.dpi;  // about 9 mm, less a rounding allowance
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const engine::Rect& a = keys[i].second;
+            EXPECT_GE(std::min(a.w, a.h), minimum) << keys[i].first;
+            for (size_t j = i + 1; j < keys.size(); ++j) {
+                const engine::Rect& b = keys[j].second;
+                const bool apart = a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f ||
+                                   a.y + a.h <= b.y + 0.5f || b.y + b.h <= a.y + 0.5f;
+                EXPECT_TRUE(apart) << keys[i].first << " and " << keys[j].first;
+            }
+        }
+        const engine::Rect panel = engine::ui::screenRect(*engine::world().find("Panel"));
+        EXPECT_GE(panel.x, 0);
+        EXPECT_GE(panel.y, 0);
+        EXPECT_LE(panel.x + panel.w, c.width);
+        EXPECT_LE(panel.y + panel.h, c.height);
     }
 }
 
