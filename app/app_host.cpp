@@ -140,6 +140,10 @@ std::filesystem::path userDataFolder() {
 
 }  // namespace
 
+std::filesystem::path AppHost::windowDataFolder(const Options& options) {
+    return options.dataDir ? *options.dataDir : userDataFolder();
+}
+
 std::filesystem::path AppHost::defaultContentDir() {
     return std::filesystem::path(WAGON_SOURCE_DIR) / "content";
 }

@@ -67,6 +67,8 @@ class AppHost {
     // Why not, when it does not.
     std::string dataDirProblem() const { return lock_ ? lock_->problem() : std::string(); }
 
+    // The data folder a window run of these options uses: --data-dir, else the user's.
+    static std::filesystem::path windowDataFolder(const Options& options);
     // The content folder of the source tree.
     static std::filesystem::path defaultContentDir();
 

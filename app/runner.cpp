@@ -8,12 +8,15 @@
 #include <iterator>
 
 #include "app/app_host.h"
+#include "app/launch_options.h"
 #include "app/script.h"
 #include "engine/assets/file_context.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/platform/single_instance.h"
 
 namespace app {
 namespace {
@@ -64,7 +67,42 @@ bool readScript(const std::string& name, std::string& text, std::string& error) 
 
 // The window: the frame loop runs at the display's rate with the real frame time. The window
 // opens first, so that a machine without a display is told so before anything is made on disk.
+// A later start of the window app on the same data folder hands its link to the copy that runs
+// and ends; the running one takes it as any link and comes to the front. Returns the listener
+// when this copy is the one that runs, null (with `handedOver`) when it handed over.
+std::unique_ptr<engine::SingleInstance> claimOrHandOver(const Options& options, bool& handedOver) {
+    handedOver = false;
+    const std::filesystem::path folder = AppHost::windowDataFolder(options);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path socket = engine::SingleInstance::socketPathFor(folder);
+    engine::SingleInstance::Request request;
+    if (options.link)
+        request.address = *options.link;
+    else
+        request.front = true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (engine::SingleInstance::handOver(socket, request)) {
+            handedOver = true;
+            return nullptr;
+        }
+        std::string why;
+        if (auto listener = engine::SingleInstance::listen(socket, &why)) return listener;
+        if (attempt == 1)
+            engine::logLine("single copy: " + why + "; a later start opens a copy of its own");
+    }
+    return nullptr;
+}
+
 int runWindowed(const Options& options) {
+    bool handedOver = false;
+    std::unique_ptr<engine::SingleInstance> listener = claimOrHandOver(options, handedOver);
+    if (handedOver) {
+        writeErrorLine(
+            "wagonwise: already running; " +
+            std::string(options.link ? "the link was handed to it" : "it comes to the front"));
+        return 0;
+    }
     std::string error;
     engine::WindowOptions window;
     window.fullscreen = options.fullscreen;
@@ -91,7 +129,16 @@ int runWindowed(const Options& options) {
     // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
     engine::audio::useSdlMixer();
     host->start();
+    auto takeRequest = [](const engine::SingleInstance::Request& r) {
+        if (!r.front) {
+            engine::logLine("single copy: a later start handed over the link " +
+                            engine::jsonQuote(r.address));
+            notificationSink().linkActivated(r.address);
+        }
+        engine::raiseAppWindows();
+    };
     while (sdl->pumpEvents()) {
+        if (listener) listener->poll(takeRequest);
         double dt = sdl->frameSeconds();
         if (!sdl->paused()) host->world().step(dt);
         sdl->present();

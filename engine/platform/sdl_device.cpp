@@ -20,6 +20,16 @@ bool isWebAddress(std::string_view a) {
     return startsWithFolded("https://") || startsWithFolded("http://");
 }
 
+void raiseAppWindows() {
+    // The app opens one window; its id is small. The window itself belongs to the window layer,
+    // which this needs nothing else of.
+    for (Uint32 id = 1; id <= 16; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+            SDL_RestoreWindow(w);
+            SDL_RaiseWindow(w);
+        }
+}
+
 void SdlDevice::openURL(std::string_view address) {
     HeadlessDevice::openURL(address);
     if (address.empty()) return;

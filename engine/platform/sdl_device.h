@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// Brings the app's windows to the front (a second start asked for it).
+void raiseAppWindows();
+
 // Whether the desktop hands this address to the browser: http or https, the scheme in any case.
 bool isWebAddress(std::string_view address);
 
