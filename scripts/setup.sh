@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng festival festvox-us-slt-hts sox
   libvorbis-dev vorbis-tools
-  fonts-sil-andika fonts-noto-color-emoji xvfb xauth strace clang-format
+  fonts-sil-andika fonts-noto-color-emoji xvfb xauth strace clang-format desktop-file-utils
 )
 
 missing=()
