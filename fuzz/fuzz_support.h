@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,11 @@ inline const std::filesystem::path& scratch() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "wagon-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
+        // Removed when the fuzzer ends normally, so runs do not pile folders up.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
         return std::filesystem::path(pattern);
     }();
     return dir;
