@@ -95,6 +95,22 @@ TEST_F(RobustnessTest, ASecondAppOnADataFolderReadsItsSettingsAndKeepsNoChange) 
     EXPECT_FALSE(alone.traced("another Wagonwise"));
 }
 
+// --seed random asks a headless run for a fresh seed, and the trace says which, so the run can be
+// repeated with --seed N.
+TEST_F(RobustnessTest, SeedRandomDrawsAFreshSeedAndLogsIt) {
+    std::vector<std::string> seeds;
+    for (int i = 0; i < 2; ++i) {
+        HeadlessRun r = run("frames 1\n", {"--seed", "random"});
+        EXPECT_EQ(r.code, 0) << r.error();
+        for (const std::string& l : r.trace)
+            if (auto at = l.find("log \"seed "); at != std::string::npos)
+                seeds.push_back(l.substr(at));
+    }
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_FALSE(run("frames 1\n", {"--seed", "5"}).traced("log \"seed "));
+}
+
 TEST_F(RobustnessTest, ASecondHeadlessAppOnADataFolderSaysSoOnStandardError) {
     const fs::path data = scratch / "data";
     fs::create_directories(data);

@@ -145,6 +145,34 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"desktop", "NOSUCH", ""}),
     [](const auto& info) { return std::string(info.param.platform) + "_" + info.param.action; });
 
+// The share picture goes with the message where the share sheet takes one; the desktop has no
+// share sheet, and the grown-up is told where the message and the picture are.
+TEST(ParentGateShareTest, ThePictureIsAttachedWhereThePlatformCanAndTheDesktopSaysWhereItIs) {
+    struct Case {
+        const char* platform;
+        const char* said;  // part of the trace line that answers the grown-up
+    };
+    const Case cases[] = {
+        {"android",
+         "log \"device: the share picture is attached: "
+         "https://wagonwise.example/share/wagonwise.png\""},
+        {"desktop", "notice \"This computer has no share menu: the message is copied"},
+    };
+    struct Gate : ParentGateTest {
+        using ParentGateTest::ParentGateTest;
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        Gate t(c.platform);
+        t.gate().OpenFor(ValidateScriptsTrainScene::kShare);
+        key(t.gate(), answerOf(t.gate()));
+        bool said = false;
+        for (auto& l : t.trace.lines) said |= l.line.find(c.said) != std::string::npos;
+        EXPECT_TRUE(said);
+    }
+}
+
 TEST_F(ParentGateTest, AWrongAnswerOpensNothingAndAsksAgainWithAShakeAndABuzz) {
     for (int vibration : {1, 0}) {
         engine::platform().settings().setInt("Vibratedevice", vibration);
