@@ -270,30 +270,43 @@ TEST_F(ParentGateTest, WrongAnswersInARowPauseTheGateLongerEachTimeAndARightAnsw
 // A child tapping at random, three taps a second for ten minutes: any key, the erase key, the close
 // button, and the settings panel's buttons again whenever the gate is closed.
 TEST_F(ParentGateTest, TenMinutesOfRandomTappingOpensNothing) {
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    // The same finger on a gate that never pauses: it does get through, so the finger is one that
+    // would find the answer, and what keeps the real gate shut is the pause.
+    gatetest::Gate control = gatetest::makeGate();
+    frame();
+    control.gate->wrongAnswersBeforePause = 1 << 30;
+    auto tapFor = [&](ValidateScriptsTrainScene& on, std::uint64_t seed) {
         engine::Random finger(seed, 77);
         const char* actions[] = {
             ValidateScriptsTrainScene::kRate, ValidateScriptsTrainScene::kShare,
             ValidateScriptsTrainScene::kPrivacy, ValidateScriptsTrainScene::kTerms};
         const double end = engine::gameTime().unscaledTime() + 600;
         while (engine::gameTime().unscaledTime() < end) {
-            if (!gate().isOpen()) {
-                gate().OpenFor(actions[finger.range(0, 4)]);
+            if (!on.isOpen()) {
+                on.pendingActionString = actions[finger.range(0, 4)];
+                on.OpenNow("bye");
             } else {
                 const int k = finger.range(0, 12);
                 if (k < 10)
-                    gate().OnClickNumbers(k);
+                    on.OnClickNumbers(k);
                 else if (k == 10)
-                    gate().OnClickBack();
+                    on.OnClickBack();
                 else
-                    gate().CloseNowPopUp();
+                    on.CloseNowPopUp();
             }
             frames(10, 1.0 / 30);
         }
+        on.CloseNowPopUp();
+    };
+    const std::uint64_t seeds[] = {1, 2, 3};
+    for (std::uint64_t seed : seeds) tapFor(*control.gate, seed);
+    EXPECT_GT(control.gate->passedCount, 0) << "the finger never found an answer";
+    const size_t openedByControl = opened().size();
+    for (std::uint64_t seed : seeds) {
+        tapFor(gate(), seed);
         EXPECT_EQ(gate().passedCount, 0) << "seed " << seed;
-        EXPECT_TRUE(opened().empty()) << "seed " << seed;
-        gate().CloseNowPopUp();
     }
+    EXPECT_EQ(opened().size(), openedByControl);
 }
 
 }  // namespace
