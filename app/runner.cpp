@@ -68,39 +68,45 @@ bool readScript(const std::string& name, std::string& text, std::string& error) 
 // The window: the frame loop runs at the display's rate with the real frame time. The window
 // opens first, so that a machine without a display is told so before anything is made on disk.
 // A later start of the window app on the same data folder hands its link to the copy that runs
-// and ends; the running one takes it as any link and comes to the front. Returns the listener
-// when this copy is the one that runs, null (with `handedOver`) when it handed over.
-std::unique_ptr<engine::SingleInstance> claimOrHandOver(const Options& options, bool& handedOver) {
-    handedOver = false;
-    const std::filesystem::path folder = AppHost::windowDataFolder(options);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path socket = engine::SingleInstance::socketPathFor(folder);
+// and ends; the running one takes it as any link and comes to the front.
+engine::SingleInstance::Request startRequest(const Options& options) {
     engine::SingleInstance::Request request;
     if (options.link)
         request.address = *options.link;
     else
         request.front = true;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (engine::SingleInstance::handOver(socket, request)) {
-            handedOver = true;
-            return nullptr;
-        }
-        std::string why;
-        if (auto listener = engine::SingleInstance::listen(socket, &why)) return listener;
-        if (attempt == 1)
-            engine::logLine("single copy: " + why + "; a later start opens a copy of its own");
-    }
+    return request;
+}
+
+std::filesystem::path singleCopySocket(const Options& options) {
+    return engine::SingleInstance::socketPathFor(AppHost::windowDataFolder(options));
+}
+
+// Listens for later starts once this copy has its window. Null with `handedOver` when another
+// copy started in the meantime and took this one's request.
+std::unique_ptr<engine::SingleInstance> listenForLaterStarts(const Options& options,
+                                                             bool& handedOver) {
+    const std::filesystem::path socket = singleCopySocket(options);
+    std::error_code ec;
+    std::filesystem::create_directories(socket.parent_path(), ec);
+    std::string why;
+    if (auto listener = engine::SingleInstance::listen(socket, &why)) return listener;
+    handedOver = engine::SingleInstance::handOver(socket, startRequest(options));
+    if (!handedOver)
+        engine::logLine("single copy: " + why + "; a later start opens a copy of its own");
     return nullptr;
 }
 
+void sayHandedOver(const Options& options) {
+    writeErrorLine("wagonwise: already running; " + std::string(options.link
+                                                                    ? "the link was handed to it"
+                                                                    : "it comes to the front"));
+}
+
 int runWindowed(const Options& options) {
-    bool handedOver = false;
-    std::unique_ptr<engine::SingleInstance> listener = claimOrHandOver(options, handedOver);
-    if (handedOver) {
-        writeErrorLine(
-            "wagonwise: already running; " +
-            std::string(options.link ? "the link was handed to it" : "it comes to the front"));
+    // Asked before anything is opened or made: a copy that runs takes the request.
+    if (engine::SingleInstance::handOver(singleCopySocket(options), startRequest(options))) {
+        sayHandedOver(options);
         return 0;
     }
     std::string error;
@@ -116,6 +122,12 @@ int runWindowed(const Options& options) {
         writeErrorLine(error.empty() ? "no display could be opened: try --headless --script FILE"
                                      : error);
         return 2;
+    }
+    bool handedOver = false;
+    std::unique_ptr<engine::SingleInstance> listener = listenForLaterStarts(options, handedOver);
+    if (handedOver) {
+        sayHandedOver(options);
+        return 0;
     }
     // The window decides the screen: its drawable size and the display's dpi.
     const int width = engine::Screen::width(), height = engine::Screen::height();
