@@ -6,7 +6,8 @@ The gate is an overlay canvas of its own, above every lesson canvas and the rate
 can be opened over a lesson too (the rate pop-up's "Rate now"). Its root carries the gate
 component `ValidateScriptsTrainScene` and the state animator with the states "closed", "open",
 "close" and "Wrong"; the root stays active (the gate registers itself when it starts), and the
-states switch the dimming image and the panel on and off.
+states switch the dimming image and the panel on and off. The panel sits in "Fit", which the gate
+scales on each screen so that a key stays a finger wide and the panel stays on the screen.
 
 Stable names the scripts use: GateChallenge (the challenge text), GateKey0 ... GateKey9, GateErase,
 GateClose. The keyed digits are shown in GateTyped.
