@@ -1,5 +1,6 @@
 #include "app/app_host.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/core/paths.h"
 #include "engine/motion/timeline_player.h"
 #include "engine/platform/headless_device.h"
+#include "engine/platform/installation_id.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_images.h"
@@ -46,26 +48,41 @@ std::filesystem::path runsFolder(const std::filesystem::path& base) {
     return runs;
 }
 
-// A run that was killed leaves its folder behind: a folder whose process no longer exists is
-// removed. A folder whose number now belongs to another process stays until that one is gone.
+// The file that marks a run folder as one this app made; it is written only once the run holds
+// the folder's lock, so a folder with the mark and without a holder is one whose run is gone.
+constexpr const char* kRunMark = ".wagonwise-run";
+
+bool isOurRunFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    const std::filesystem::path mark = folder / kRunMark;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           ::lstat(mark.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// A run that was killed leaves its folder behind: a folder this app made and marked, whose lock
+// nobody holds, is removed. The lock, not the process number in the name, tells whether its run
+// is alive: a number means nothing from another process namespace, and a folder the user made
+// (unmarked) is never touched, whatever its name.
 void sweepStaleRunFolders(const std::filesystem::path& runs) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(runs, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        constexpr std::string_view prefix = "run-";
-        if (name.rfind(prefix, 0) != 0) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid <= 0 || pid == long(::getpid())) continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        if (name.rfind("run-", 0) != 0 || !isOurRunFolder(it->path())) continue;
+        {
+            engine::DataFolderLock probe(it->path());
+            if (!probe.held()) continue;  // its run is alive (or the folder cannot be used)
+        }
         std::error_code err;
         std::filesystem::remove_all(it->path(), err);
     }
 }
 
 // A folder of our own under the system's temporary folder: mkdtemp makes it with a name nobody
-// else has, so two runs side by side never share settings.
-bool makeTemporaryFolder(std::filesystem::path& out, std::string* error) {
+// else has, so two runs side by side never share settings. The lock on it is taken before it is
+// marked as a run folder, so that no sweep can take it for a stale one.
+bool makeTemporaryFolder(std::filesystem::path& out, std::unique_ptr<engine::DataFolderLock>& lock,
+                         std::string* error) {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
@@ -82,6 +99,12 @@ bool makeTemporaryFolder(std::filesystem::path& out, std::string* error) {
         return false;
     }
     out = pattern;
+    lock = std::make_unique<engine::DataFolderLock>(out);
+    if (lock->held() && !runs.empty()) {
+        const int fd =
+            ::open((out / kRunMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     return true;
 }
 
@@ -118,12 +141,21 @@ std::filesystem::path userDataFolder() {
 
 }  // namespace
 
+std::filesystem::path AppHost::windowDataFolder(const Options& options) {
+    return options.dataDir ? *options.dataDir : userDataFolder();
+}
+
 std::filesystem::path AppHost::defaultContentDir() {
     return std::filesystem::path(WAGON_SOURCE_DIR) / "content";
 }
 
-std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* error) {
-    std::unique_ptr<AppHost> host(new AppHost(options));
+std::unique_ptr<AppHost> AppHost::create(const Options& given, std::string* error) {
+    std::unique_ptr<AppHost> host(new AppHost(given));
+    // Every start of the window app asks other questions at the gate; a headless run keeps its
+    // seed unless it asks for a fresh one, and then says which it drew so the run can be repeated.
+    Options& options = host->options_;
+    if (resolveSeed(options, systemEntropy) && given.seedChoice == Options::SeedChoice::Fresh)
+        engine::logLine("seed " + std::to_string(options.seed));
 
     host->contentDir_ = options.contentDir ? *options.contentDir : defaultContentDir();
     std::error_code ec;
@@ -132,18 +164,18 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
         return nullptr;
     }
 
-    if (options.dataDir) {
-        host->dataDir_ = *options.dataDir;
+    if (options.headless && !options.dataDir) {
+        if (!makeTemporaryFolder(host->dataDir_, host->lock_, error)) return nullptr;
+        host->temporary_ = true;
+    } else {
+        // A new user's first start: the folder does not exist yet, and without it there would be
+        // no lock and no saved setting.
+        host->dataDir_ = options.dataDir ? *options.dataDir : userDataFolder();
         std::filesystem::create_directories(host->dataDir_, ec);
         if (!std::filesystem::is_directory(host->dataDir_, ec)) {
             if (error) *error = "the data folder " + host->dataDir_.string() + " cannot be made";
             return nullptr;
         }
-    } else if (options.headless) {
-        if (!makeTemporaryFolder(host->dataDir_, error)) return nullptr;
-        host->temporary_ = true;
-    } else {
-        host->dataDir_ = userDataFolder();
     }
 
     engine::setContentRoot(host->contentDir_.string());
@@ -175,13 +207,17 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     device.seed = options.seed;
     device.versionName = WAGON_VERSION;
 
-    host->lock_ = std::make_unique<engine::DataFolderLock>(host->dataDir_);
+    if (!host->lock_) host->lock_ = std::make_unique<engine::DataFolderLock>(host->dataDir_);
     auto access = engine::SettingsStore::Access::ReadWrite;
     if (!host->lock_->held()) {
         access = engine::SettingsStore::Access::ReadOnly;
         engine::logLine("settings: " + host->lock_->problem() +
                         "; this run reads its settings but keeps no change");
     }
+
+    if (!options.headless)
+        device.uniqueId =
+            engine::installationIdentifier(host->dataDir_, host->lock_->held(), systemEntropy);
 
     engine::PlatformServices services;
     services.settings = std::make_unique<engine::SettingsStore>(
@@ -196,6 +232,13 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
         services.device = std::make_unique<engine::SdlDevice>(device);
     services.dataFolder = host->dataDir_;
     engine::installPlatform(std::move(services));
+    // Settings that cannot be kept are never lost in silence: the log has the reason, and the
+    // grown-up is told on the screen. (A second app on the folder is the one expected case and
+    // says so in the log alone.)
+    if (host->lock_->refusal() == engine::DataFolderLock::Refusal::Unusable)
+        engine::platform().device().showNotice(
+            "Wagonwise cannot save its settings: " + host->lock_->problem() +
+            ". Changes made now are lost when it closes.");
 
     LaunchOptions launch;
     launch.link = options.link;

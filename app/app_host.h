@@ -7,8 +7,9 @@
 //   3. the data folder: --data-dir; headless without it a fresh temporary folder made for this run
 //      and removed with the host (so runs never see each other by accident); in a window without
 //      it the user's data folder ($XDG_DATA_HOME/wagonwise or ~/.local/share/wagonwise).
-//      Temporary folders live in TMPDIR/wagonwise-runs/, named after the run's process id: a run
-//      that was killed cannot remove its own, so each new one removes those whose process is gone;
+//      Temporary folders live in TMPDIR/wagonwise-runs/ (run-PID-XXXXXX), each marked as a run
+//      folder once its run holds its lock: a run that was killed cannot remove its own, so each new
+//      one removes the marked folders whose lock nobody holds, and nothing else;
 //   4. the claim on the data folder (engine::DataFolderLock): a second app on a folder another app
 //      is using runs with a read-only settings store (it sees the owner's settings, and keeps its
 //      own changes for this run only) and says so in the log;
@@ -63,7 +64,11 @@ class AppHost {
     bool dataDirIsTemporary() const { return temporary_; }
     // False when another app holds the data folder: this run's settings are then read-only.
     bool ownsDataDir() const { return lock_ && lock_->held(); }
+    // Why not, when it does not.
+    std::string dataDirProblem() const { return lock_ ? lock_->problem() : std::string(); }
 
+    // The data folder a window run of these options uses: --data-dir, else the user's.
+    static std::filesystem::path windowDataFolder(const Options& options);
     // The content folder of the source tree.
     static std::filesystem::path defaultContentDir();
 

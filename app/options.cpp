@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <random>
 
 #include "app/launch_options.h"
 #include "engine/platform/device.h"
@@ -64,9 +65,16 @@ struct Parser {
             if (value.empty()) return error("--data-dir needs a folder");
             o.dataDir = std::filesystem::path(value);
         } else if (name == "--seed") {
+            if (value == "random") {
+                o.seedChoice = Options::SeedChoice::Fresh;
+                return;
+            }
             if (!parseInteger(value, o.seed))
-                return error("--seed needs a whole number from 0 to 18446744073709551615, not \"" +
-                             value + "\"");
+                return error(
+                    "--seed needs a whole number from 0 to 18446744073709551615, or random, not "
+                    "\"" +
+                    value + "\"");
+            o.seedChoice = Options::SeedChoice::Given;
         } else if (name == "--fps") {
             int fps = 0;
             if (!parseInteger(value, fps) || fps < 1 || fps > kMaxFps)
@@ -227,7 +235,9 @@ std::string usage() {
            "  --script FILE|-     the automation script to run (- reads standard input)\n"
            "  --data-dir DIR      where the settings and the event log live (headless default: a\n"
            "                      fresh temporary folder for this run)\n"
-           "  --seed N            the seed of every random draw (default 1)\n"
+           "  --seed N|random     the seed of every random draw (headless default 1; random draws\n"
+           "                      a fresh one and logs it; the window draws a fresh one unless\n"
+           "                      --seed is given)\n"
            "  --fps N             frames per simulated second (default 60)\n"
            "  --screen WxH        the screen size in pixels (default 1920x1080)\n"
            "  --dpi N             the screen's dots per inch (default 160)\n"
@@ -256,6 +266,20 @@ std::string usage() {
            "the others over N frames, default 40, then up; X and Y from 0 to 1 across SEL's\n"
            "rectangle, X from its left edge, Y from its top edge), key NAME, link URL, push JSON,\n"
            "screenshot FILE, print tree [SEL], print text SEL.\n";
+}
+
+bool resolveSeed(Options& options, std::uint64_t (*entropy)()) {
+    const bool fresh = options.seedChoice == Options::SeedChoice::Fresh ||
+                       (options.seedChoice == Options::SeedChoice::Default && !options.headless);
+    if (!fresh) return false;
+    options.seed = entropy();
+    options.seedChoice = Options::SeedChoice::Given;
+    return true;
+}
+
+std::uint64_t systemEntropy() {
+    std::random_device device;
+    return (std::uint64_t(device()) << 32) ^ std::uint64_t(device());
 }
 
 std::string versionText() {

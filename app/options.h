@@ -31,6 +31,11 @@ struct Options {
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::filesystem::path> dataDir;
     std::uint64_t seed = 1;
+    // How the seed was chosen: `--seed N` fixes it; `--seed random` asks for a fresh one; without
+    // either a headless run keeps 1 (repeatable scripts) and the window app draws a fresh one at
+    // each start (resolveSeed).
+    enum class SeedChoice { Default, Given, Fresh };
+    SeedChoice seedChoice = SeedChoice::Default;
     int fps = 60;
     int screenWidth = 1920;
     int screenHeight = 1080;
@@ -66,6 +71,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 std::string usage();
 // "wagonwise VERSION" and a newline.
 std::string versionText();
+
+// Fills in a fresh seed from `entropy` where the options ask for one (`--seed random`, or the
+// window app without `--seed`); returns whether it did.
+bool resolveSeed(Options& options, std::uint64_t (*entropy)());
+// A seed from the system's random source.
+std::uint64_t systemEntropy();
 
 // The highest --fps accepted; a frame shorter than a millisecond tests nothing a phone does.
 inline constexpr int kMaxFps = 1000;

@@ -8,12 +8,15 @@
 #include <iterator>
 
 #include "app/app_host.h"
+#include "app/launch_options.h"
 #include "app/script.h"
 #include "engine/assets/file_context.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/platform/single_instance.h"
 
 namespace app {
 namespace {
@@ -64,7 +67,48 @@ bool readScript(const std::string& name, std::string& text, std::string& error) 
 
 // The window: the frame loop runs at the display's rate with the real frame time. The window
 // opens first, so that a machine without a display is told so before anything is made on disk.
+// A later start of the window app on the same data folder hands its link to the copy that runs
+// and ends; the running one takes it as any link and comes to the front.
+engine::SingleInstance::Request startRequest(const Options& options) {
+    engine::SingleInstance::Request request;
+    if (options.link)
+        request.address = *options.link;
+    else
+        request.front = true;
+    return request;
+}
+
+std::filesystem::path singleCopySocket(const Options& options) {
+    return engine::SingleInstance::socketPathFor(AppHost::windowDataFolder(options));
+}
+
+// Listens for later starts once this copy has its window. Null with `handedOver` when another
+// copy started in the meantime and took this one's request.
+std::unique_ptr<engine::SingleInstance> listenForLaterStarts(const Options& options,
+                                                             bool& handedOver) {
+    const std::filesystem::path socket = singleCopySocket(options);
+    std::error_code ec;
+    std::filesystem::create_directories(socket.parent_path(), ec);
+    std::string why;
+    if (auto listener = engine::SingleInstance::listen(socket, &why)) return listener;
+    handedOver = engine::SingleInstance::handOver(socket, startRequest(options));
+    if (!handedOver)
+        engine::logLine("single copy: " + why + "; a later start opens a copy of its own");
+    return nullptr;
+}
+
+void sayHandedOver(const Options& options) {
+    writeErrorLine("wagonwise: already running; " + std::string(options.link
+                                                                    ? "the link was handed to it"
+                                                                    : "it comes to the front"));
+}
+
 int runWindowed(const Options& options) {
+    // Asked before anything is opened or made: a copy that runs takes the request.
+    if (engine::SingleInstance::handOver(singleCopySocket(options), startRequest(options))) {
+        sayHandedOver(options);
+        return 0;
+    }
     std::string error;
     engine::WindowOptions window;
     window.fullscreen = options.fullscreen;
@@ -79,6 +123,12 @@ int runWindowed(const Options& options) {
                                      : error);
         return 2;
     }
+    bool handedOver = false;
+    std::unique_ptr<engine::SingleInstance> listener = listenForLaterStarts(options, handedOver);
+    if (handedOver) {
+        sayHandedOver(options);
+        return 0;
+    }
     // The window decides the screen: its drawable size and the display's dpi.
     const int width = engine::Screen::width(), height = engine::Screen::height();
     const float dpi = engine::Screen::dpi();
@@ -91,7 +141,16 @@ int runWindowed(const Options& options) {
     // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
     engine::audio::useSdlMixer();
     host->start();
+    auto takeRequest = [](const engine::SingleInstance::Request& r) {
+        if (!r.front) {
+            engine::logLine("single copy: a later start handed over the link " +
+                            engine::jsonQuote(r.address));
+            notificationSink().linkActivated(r.address);
+        }
+        engine::raiseAppWindows();
+    };
     while (sdl->pumpEvents()) {
+        if (listener) listener->poll(takeRequest);
         double dt = sdl->frameSeconds();
         if (!sdl->paused()) host->world().step(dt);
         sdl->present();
@@ -126,6 +185,10 @@ int runHeadless(const Options& options, const std::string& scriptText,
         error(why);
         return 2;
     }
+    // Said where the person running it sees it, not only in the trace.
+    if (!host->ownsDataDir())
+        error("wagonwise: " + host->dataDirProblem() +
+              "; this run keeps no change to its settings");
     host->start();
     ScriptRunner runner(*host, trace);
     RunOutcome outcome = runner.run(*script);
@@ -170,7 +233,12 @@ int runMain(int argc, char** argv) {
     installStopHandlers();
     int code = runHeadless(options, text,
                            *options.script == "-" ? "standard input" : *options.script, output);
-    std::fflush(stdout);
+    // The trace is what the run is for: one that could not be written all (a full disk, a closed
+    // file) is a failed run, whatever the script did.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        writeErrorLine("wagonwise: the trace could not be written to standard output");
+        if (code == 0) code = 1;
+    }
     if (const int sig = stopSignal()) {
         // Cleaned up: now end as the signal would have ended the process.
         std::signal(sig, SIG_DFL);

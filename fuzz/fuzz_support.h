@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,13 @@ inline const std::filesystem::path& scratch() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "wagon-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
+        // Removed when the fuzzer ends normally, so runs do not pile folders up. The path is kept
+        // where no destructor reaches it: the handler runs after this static has been destroyed.
+        static const std::string* const kept = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*kept, ec);
+        });
         return std::filesystem::path(pattern);
     }();
     return dir;

@@ -62,8 +62,9 @@ void InAppReviewPopUp::ShowPopUp() {
 
 void InAppReviewPopUp::OpenRetUs() {
     EventLog::Instance()->LogEventWith("rateus_clicked", "user_actions", "rateus");
+    // "Rated" is stored by the gate once a grown-up has passed it (kRateFromPopUp): a child who
+    // taps "Rate now" and closes the gate has not silenced the offer for good.
     RateUsNow();
-    engine::platform().settings().setInt(RATEUSFLAG, 1);
     ClosePopUp();
 }
 
@@ -77,9 +78,7 @@ void InAppReviewPopUp::ClosePopUp() {
 }
 
 void InAppReviewPopUp::RateUsNow() {
-    // The store is an outside page: it opens only behind the parent gate, and only where the
-    // platform has a store to rate in.
-    const std::string platform = engine::platform().device().platformName();
-    if (platform != engine::kPlatformAndroid && platform != engine::kPlatformIos) return;
+    // The store is an outside page: it opens only behind the parent gate, which knows each
+    // platform's page (and says so where there is none).
     ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kRateFromPopUp);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "services/push_notification.h"
 #include "shell/category.h"
+#include "shell/game_controller.h"
 #include "shell/home_screen.h"
 #include "shell/input_manager.h"
 
@@ -48,6 +49,9 @@ engine::Routine OpenContent::OpenThisContentCoro(int cat, int con) {
     engine::gameTime().setTimeScale(1);
     co_await engine::nextFrame();
     Finish();
+    // The lesson has begun: the splash makes way now (no sooner than its minimum time), so the
+    // child sees its pop-in and hears its voice rather than having them spent behind the cover.
+    if (GameController* controller = GameController::instance.get()) controller->OpenMainScreen();
 }
 
 void OpenContent::Finish() {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "services/open_content.h"
@@ -9,6 +10,7 @@
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/home_screen.h"
+#include "shell/input_manager.h"
 
 ENGINE_REGISTER_COMPONENT(PushNotification);
 
@@ -59,6 +61,12 @@ void PushNotification::OnMessageReceived(const notifications::PushData& data) {
         engine::logLine("PushNotification: a message after the splash is ignored");
         return;
     }
+    if (isOpenByPushNoti || contentRequested) {
+        engine::logLine(
+            "PushNotification: content is being or has been opened in this run; the message is "
+            "ignored");
+        return;
+    }
     bool tooLong = data.size() > kMaxEntries;
     for (const auto& [key, value] : data)
         tooLong = tooLong || key.size() > kMaxText || value.size() > kMaxText;
@@ -89,23 +97,33 @@ void PushNotification::OnMessageReceived(const notifications::PushData& data) {
         startRoutine(parseValue());
         return;
     }
+    engine::logLine(std::string("PushNotification: the message has no ") +
+                    (categoryValue  ? "content"
+                     : contentValue ? "category"
+                                    : "category or content") +
+                    "; nothing is opened");
     isOpenByPushNoti = false;
     OpenContent::Instance()->isContentOpen = true;
 }
 
 engine::Routine PushNotification::OpenStorePage() {
-    // The gate lives on the home screen; it is asked once the splash has made way for it.
-    auto ready = engine::until(
-        [] { return ValidateScriptsTrainScene::instance.get() != nullptr && splashFinished(); });
+    // The gate lives on the home screen; it is asked once the splash has made way for it and the
+    // home screen has arrived and taken input (closing the gate opens input: never before then).
+    auto ready = engine::until([] {
+        InputManager* input = InputManager::instance.get();
+        return ValidateScriptsTrainScene::instance.get() != nullptr && splashFinished() && input &&
+               input->isCanInput();
+    });
     co_await ready;
     ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kUpdate);
 }
 
 void PushNotification::OpenContentByDeepLink(std::string catText, std::string conText) {
-    if (isOpenByPushNoti) {
-        engine::logLine("PushNotification: content is already being opened; the link to " +
-                        engine::jsonQuote(catText) + ":" + engine::jsonQuote(conText) +
-                        " is ignored");
+    if (isOpenByPushNoti || contentRequested) {
+        engine::logLine(
+            "PushNotification: content is being or has been opened in this run; the "
+            "link to " +
+            engine::jsonQuote(catText) + ":" + engine::jsonQuote(conText) + " is ignored");
         return;
     }
     isOpenByPushNoti = true;
@@ -154,11 +172,14 @@ engine::Routine PushNotification::parseValue() {
     }
     categorytype = static_cast<Category::CategoryType>(cat);
 
+    // A wagon named by its index waits for the home screen as one named by its label does: the
+    // drive to it must start from the same point, or it meets the home screen's entrance with
+    // input still closed and the switch to the train is refused.
+    auto homeReady = engine::until([] { return HomeScreen::Get().Ready(); });
+    co_await homeReady;
     if (std::optional<int> i = ParseWhole(content)) {
         con = *i;
     } else {
-        auto homeReady = engine::until([] { return HomeScreen::Get().Ready(); });
-        co_await homeReady;
         con = FindIndex(HomeScreen::Get().WagonLabels(cat), content);
         if (con == -1) {
             GiveUp("no wagon labelled " + engine::jsonQuote(content) + " on train " +
@@ -166,7 +187,10 @@ engine::Routine PushNotification::parseValue() {
             co_return;
         }
     }
-    if (cat == 0) con -= 1;
+    // The numbers train's wagon for "1" is its first: content N is wagon N - 1 (the lowest int
+    // has no N - 1 and stays out of range, as every negative wagon is).
+    if (cat == 0 && con != std::numeric_limits<int>::min()) con -= 1;
+    contentRequested = true;
     OpenContent* opener = OpenContent::Instance();
     opener->startRoutine(opener->OpenThisContentCoro(cat, con));
 }

@@ -11,8 +11,9 @@
 // true.
 //
 // Messages are outside input: one with more than kMaxEntries entries or a key or value longer than
-// kMaxText characters is refused with one log line, as is a deep link's request while another
-// opening is still going on.
+// kMaxText characters is refused with one log line. Content is opened once a run: while one
+// opening is under way, and once one has opened a wagon, every later message or link is ignored
+// with a log line, even while the splash is still up, so two lessons are never opened.
 //
 // A single-instance component: reached through Singleton<PushNotification>::Instance().
 // Meets: the push-messaging service (notification_inbox.h; it subscribes on the services' ready
@@ -50,6 +51,10 @@ class PushNotification : public Singleton<PushNotification> {
     int con = 0;  // resolved wagon index
     std::vector<std::string> nameOfCategoriesArr;
     bool allowOnlyOnce = false;  // a message has already been considered
+    // A wagon has been opened for a message or link in this run. One opening a run: a later
+    // message or link is ignored with a log line, so that two lessons are never opened. (One that
+    // named nothing the app has opened nothing and leaves the way free.)
+    bool contentRequested = false;
     Category::CategoryType categorytype = Category::CategoryType::numbers;
 
     void OnServicesInit();

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/canvas.h"
+#include "services/in_app_review_popup.h"
 #include "services/outside_addresses.h"
 #include "shell/event_log.h"
 #include "shell/input_manager.h"
@@ -90,8 +95,12 @@ void ValidateScriptsTrainScene::OpenNow(std::string s) {
     }
     _actionPopUp = s;
     Restor();
-    CreateRandomNumbers();
+    if (paused_)
+        showPause();
+    else
+        CreateRandomNumbers();
     open_ = true;
+    fitPanel();
     play(grownUpAnimator.get(), "open");
 }
 
@@ -111,6 +120,7 @@ void ValidateScriptsTrainScene::OnClickNumbers(int i) {
         engine::logLine("ValidateScriptsTrainScene: no pad key " + std::to_string(i));
         return;
     }
+    if (paused_) return;  // no answers during a pause; the panel says how long it lasts
     _nthNum += 1;
     if (btnBackGO) btnBackGO->setActive(true);
     playSound("NumberClick");
@@ -139,6 +149,8 @@ void ValidateScriptsTrainScene::CheckNowAction() {
         invoke("LateCall_Restore", kVerdictDelay);
         return;
     }
+    wrongInARow_ = 0;
+    pausesSoFar_ = 0;
     if (_actionPopUp == "bye") {
         ++passedCount;
         std::string action = std::exchange(pendingActionString, std::string());
@@ -154,6 +166,69 @@ void ValidateScriptsTrainScene::LateCall_Restore() {
     if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
     if (engine::AudioSource* wrong = _wrongSoundSource.get()) wrong->play();
     Restor();
+    if (++wrongInARow_ >= std::max(1, wrongAnswersBeforePause))
+        startPause();
+    else
+        CreateRandomNumbers();
+}
+
+void ValidateScriptsTrainScene::startPause() {
+    const double seconds =
+        std::min<double>(std::max(0.0f, longestPauseSeconds),
+                         std::max(0.0f, pauseSeconds) * std::pow(2.0, std::min(pausesSoFar_, 30)));
+    ++pausesSoFar_;
+    wrongInARow_ = 0;
+    paused_ = true;
+    pauseEnds_ = engine::gameTime().unscaledTime() + seconds;
+    shownSeconds_ = -1;
+    engine::logLine("ValidateScriptsTrainScene: too many wrong answers; no answers for " +
+                    std::to_string(static_cast<int>(std::ceil(seconds))) + " s");
+    showPause();
+}
+
+// The seconds left, counted down once a second.
+void ValidateScriptsTrainScene::showPause() {
+    const int left =
+        std::max(0, static_cast<int>(std::ceil(pauseEnds_ - engine::gameTime().unscaledTime())));
+    if (left == shownSeconds_ && displayText && !displayText->text.empty()) return;
+    shownSeconds_ = left;
+    std::string text = pauseText;
+    if (auto at = text.find("{s}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(left));
+    setText(displayText.get(), text);
+}
+
+float ValidateScriptsTrainScene::PanelScaleFor(engine::Vec2 area, float dpi,
+                                               float canvasScale) const {
+    constexpr float kMargin = 0.97f;  // of the screen area the panel may take
+    if (canvasScale <= 0 || panelSize.x <= 0 || panelSize.y <= 0) return 1;
+    const float fit = std::min(area.x * kMargin / (panelSize.x * canvasScale),
+                               area.y * kMargin / (panelSize.y * canvasScale));
+    float wanted = 1;
+    if (keyHeight > 0 && dpi > 0)
+        wanted = std::max(1.0f, smallestKeyMillimetres / 25.4f * dpi / (keyHeight * canvasScale));
+    return std::min(wanted, fit);
+}
+
+void ValidateScriptsTrainScene::fitPanel() {
+    engine::Object* fit = panelFit.get();
+    if (!fit) return;
+    engine::Canvas* canvas = engine::ui::canvasOf(*fit);
+    const engine::Rect area = engine::ui::canvasArea();
+    const float s = PanelScaleFor({area.w, area.h}, engine::Screen::dpi(),
+                                  canvas ? canvas->scaleFactor() : 1.0f);
+    fit->setLocalScale({s, s, 1});
+}
+
+void ValidateScriptsTrainScene::update() {
+    if (open_) fitPanel();  // the window may have changed size since the last frame
+    if (!paused_) return;
+    if (engine::gameTime().unscaledTime() < pauseEnds_) {
+        if (open_) showPause();
+        return;
+    }
+    paused_ = false;
+    Restor();
     CreateRandomNumbers();
 }
 
@@ -165,20 +240,36 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
     const OutsideAddresses& addresses = OutsideAddresses::get();
     engine::Device& device = engine::platform().device();
     const std::string platform = device.platformName();
-    auto rateAddress = [&]() -> std::string {
+    // Android rates on its store listing, iOS on its write-a-review page; any other platform on
+    // its own review page or, without one, its store page. Where there is none, the grown-up who
+    // just passed the gate is told so rather than left with nothing happening.
+    auto rate = [&] {
+        std::string a;
         if (platform == engine::kPlatformAndroid)
-            return addresses.storePageFor(engine::kPlatformAndroid);
-        if (platform == engine::kPlatformIos) return addresses.reviewPageFor(engine::kPlatformIos);
-        return {};  // no store to rate in on other platforms
+            a = addresses.storePageFor(engine::kPlatformAndroid);
+        else if (platform == engine::kPlatformIos)
+            a = addresses.reviewPageFor(engine::kPlatformIos);
+        else
+            a = addresses.reviewPageFor(platform).empty() ? addresses.storePageFor(platform)
+                                                          : addresses.reviewPageFor(platform);
+        if (a.empty())
+            device.showNotice("There is no store page to rate Wagonwise on this device.");
+        else
+            device.openURL(a);
     };
     if (action == kRate) {
         EventLog::Instance()->LogEventWith("rateus_clicked", "user_actions", "rateus");
-        if (std::string a = rateAddress(); !a.empty()) device.openURL(a);
+        rate();
     } else if (action == kRateFromPopUp) {
-        if (std::string a = rateAddress(); !a.empty()) device.openURL(a);
+        rate();
+        // Only now, past the gate, has the grown-up chosen to rate: the offer stops for good.
+        engine::platform().settings().setInt(InAppReviewPopUp::RATEUSFLAG, 1);
     } else if (action == kShare) {
-        device.share(kShareSubject, std::string(kShareTextBefore) + addresses.shareAndroidLink +
-                                        kShareTextBetween + addresses.shareIosLink);
+        const std::string text = std::string(kShareTextBefore) + addresses.shareAndroidLink +
+                                 kShareTextBetween + addresses.shareIosLink;
+        if (!device.share(kShareSubject, text, addresses.sharePicture))
+            engine::logLine("ValidateScriptsTrainScene: the share picture is not attached on " +
+                            platform);
         setInput(true);
     } else if (action == kPrivacy) {
         device.openURL(addresses.privacyPage);
@@ -195,6 +286,7 @@ void ValidateScriptsTrainScene::RunAction(const std::string& action) {
 }
 
 void ValidateScriptsTrainScene::OnClickBack() {
+    if (paused_) return;
     if (_nthNum > 0) _nthNum -= 1;
     if (_nthNum == 0) {
         backList.clear();

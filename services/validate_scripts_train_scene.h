@@ -14,6 +14,12 @@
 // content/settings.json (OutsideAddresses), never from the caller. `passedCount` counts the passed
 // verdicts of this gate, so a check can tell that every opened address followed one.
 //
+// Guessing is slowed down: after `wrongAnswersBeforePause` wrong answers in a row the gate takes
+// no key for a pause of real time (`pauseSeconds`, doubled at each further pause up to
+// `longestPauseSeconds`), shows `pauseText` with the seconds left in place of "{s}" where the
+// challenge was, and then asks a new question. Closing and opening the gate again does not end a
+// pause or forget the count; a right answer does.
+//
 // The digits come from the run's seed (a stream of the gate's own), so a run with a fixed seed asks
 // the same questions in the same order. The gate sits on an overlay canvas of its own in the home
 // scene, so it also draws over a lesson (the rate pop-up's "Rate now" opens it there). Meets: the
@@ -66,6 +72,18 @@ class ValidateScriptsTrainScene : public engine::Component {
     engine::Ref<engine::StateAnimator> grownUpAnimator;  // "open", "close", "Wrong"
     engine::Ref<engine::StateAnimator> netNotAnimator;   // a no-internet panel: "close"
     engine::Ref<engine::AudioSource> _wrongSoundSource;
+    int wrongAnswersBeforePause = 3;
+    float pauseSeconds = 30;
+    float longestPauseSeconds = 480;
+    std::string pauseText = "Wait {s} s, then try again";
+    // The panel's sizing: `panelFit` (the panel's holder, canvas units `panelSize`) is scaled so
+    // that a key (`keyHeight` tall) is at least `smallestKeyMillimetres` on the screen, as far as
+    // the panel then still fits the canvas's screen area; a panel too large for the screen (a very
+    // wide or very tall one) is scaled down to fit.
+    engine::Ref<engine::Object> panelFit;
+    engine::Vec2 panelSize{1100, 800};
+    float keyHeight = 150;
+    float smallestKeyMillimetres = 9;
 
     // ---- Run-time state ----
     std::vector<std::function<void()>> testAction;  // holds the close handler; nothing calls it
@@ -99,8 +117,14 @@ class ValidateScriptsTrainScene : public engine::Component {
     static void OpenFor(const std::string& action);
     // Whether the gate panel is showing (opened and not closed since).
     bool isOpen() const { return open_; }
+    // The scale `panelFit` gets on a screen area of `area` pixels at `dpi`, where the canvas
+    // scales its units by `canvasScale`.
+    float PanelScaleFor(engine::Vec2 area, float dpi, float canvasScale) const;
+    // Whether the gate is in a pause after too many wrong answers.
+    bool isPaused() const { return paused_; }
 
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     static void describe(engine::Schema<ValidateScriptsTrainScene>& s) {
@@ -112,6 +136,14 @@ class ValidateScriptsTrainScene : public engine::Component {
             .field("grownUpAnimator", &ValidateScriptsTrainScene::grownUpAnimator)
             .field("netNotAnimator", &ValidateScriptsTrainScene::netNotAnimator)
             .field("_wrongSoundSource", &ValidateScriptsTrainScene::_wrongSoundSource)
+            .field("wrongAnswersBeforePause", &ValidateScriptsTrainScene::wrongAnswersBeforePause)
+            .field("pauseSeconds", &ValidateScriptsTrainScene::pauseSeconds)
+            .field("longestPauseSeconds", &ValidateScriptsTrainScene::longestPauseSeconds)
+            .field("pauseText", &ValidateScriptsTrainScene::pauseText)
+            .field("panelFit", &ValidateScriptsTrainScene::panelFit)
+            .field("panelSize", &ValidateScriptsTrainScene::panelSize)
+            .field("keyHeight", &ValidateScriptsTrainScene::keyHeight)
+            .field("smallestKeyMillimetres", &ValidateScriptsTrainScene::smallestKeyMillimetres)
             .method("OpenNow", &ValidateScriptsTrainScene::OpenNow)
             .method("OnClickNumbers", &ValidateScriptsTrainScene::OnClickNumbers)
             .method("OnClickBack", &ValidateScriptsTrainScene::OnClickBack)
@@ -127,7 +159,15 @@ class ValidateScriptsTrainScene : public engine::Component {
     void RunAction(const std::string& action);
     void setText(engine::Text* t, const std::string& value);
     void play(engine::StateAnimator* animator, const std::string& state);
+    void fitPanel();
+    void startPause();
+    void showPause();
     bool open_ = false;
+    bool paused_ = false;
+    double pauseEnds_ = 0;  // real time
+    int wrongInARow_ = 0;
+    int pausesSoFar_ = 0;
+    int shownSeconds_ = -1;
     int closeListener_ = 0;
     std::optional<engine::Random> random_;
 };

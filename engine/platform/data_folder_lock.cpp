@@ -10,19 +10,31 @@
 namespace engine {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / kFileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        problem_ = "cannot make the lock file " + file.string() + " (" + std::strerror(errno) + ")";
+        refusal_ = Refusal::Unusable;
+        problem_ =
+            "cannot open the data folder " + folder.string() + " (" + std::strerror(errno) + ")";
         return;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         int err = errno;
         ::close(fd);
+        refusal_ = err == EWOULDBLOCK ? Refusal::HeldElsewhere : Refusal::Unusable;
         problem_ = err == EWOULDBLOCK
                        ? "another Wagonwise is using the data folder " + folder.string()
-                       : "cannot lock " + file.string() + " (" + std::strerror(err) + ")";
+                       : "cannot lock the data folder " + folder.string() + " (" +
+                             std::strerror(err) + ")";
+        return;
+    }
+    // A folder this user may not write (made by a run as another user) would fail every save.
+    if (::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        int err = errno;
+        ::close(fd);
+        refusal_ = Refusal::Unusable;
+        problem_ =
+            "cannot write in the data folder " + folder.string() + " (" + std::strerror(err) + ")";
         return;
     }
     fd_ = fd;

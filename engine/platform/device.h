@@ -50,6 +50,17 @@ class Device {
     virtual void openURL(std::string_view address) = 0;
     // Opens the system share sheet with this subject and text.
     virtual void share(std::string_view subject, std::string_view text) = 0;
+    // Shares a picture with the message where the platform's share sheet takes one; returns false
+    // where it cannot attach it (the message alone is then shared, and the caller says so).
+    virtual bool share(std::string_view subject, std::string_view text, std::string_view picture) {
+        share(subject, text);
+        (void)picture;
+        return false;
+    }
+    // Tells the grown-up using the device something they must know (a setting that cannot be
+    // kept, what an action did where the platform has no other answer): one short sentence or two.
+    // The base writes it to the log.
+    virtual void showNotice(std::string_view text);
 
     // The build's version code (-1 when the platform cannot tell) and its version name.
     virtual int versionCode() const = 0;

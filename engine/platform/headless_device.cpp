@@ -46,7 +46,8 @@ std::optional<ScreenSize> parseScreenSize(std::string_view text, std::string* er
 }
 
 HeadlessDevice::HeadlessDevice(HeadlessDeviceOptions options)
-    : options_(std::move(options)), uniqueId_(identifierFromSeed(options_.seed)) {
+    : options_(std::move(options)),
+      uniqueId_(options_.uniqueId.empty() ? identifierFromSeed(options_.seed) : options_.uniqueId) {
     if (!isKnownPlatformName(options_.platform)) {
         logLine("device: unknown platform " + jsonQuote(options_.platform) +
                 " (desktop, android or ios); using desktop");
@@ -73,6 +74,27 @@ void HeadlessDevice::openURL(std::string_view address) {
 
 void HeadlessDevice::share(std::string_view subject, std::string_view text) {
     trace("share subject=" + jsonQuote(subject) + " text=" + jsonQuote(text));
+}
+
+bool HeadlessDevice::share(std::string_view subject, std::string_view text,
+                           std::string_view picture) {
+    share(subject, text);
+    if (options_.platform != kPlatformDesktop) {
+        if (!picture.empty())
+            logLine("device: the share picture is attached: " + std::string(picture));
+        return !picture.empty();
+    }
+    std::string notice =
+        "This computer has no share menu: the message is copied, paste it where you want to "
+        "share it.";
+    if (!picture.empty())
+        notice += " The picture to go with it is at " + std::string(picture) + ".";
+    showNotice(notice);
+    return false;
+}
+
+void HeadlessDevice::showNotice(std::string_view text) {
+    trace("notice " + jsonQuote(text));
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 //
 // Its answers come from the command line (`--screen`, `--dpi`, `--platform`, `--offline`) through
 // `HeadlessDeviceOptions`, so a script can test a phone-sized screen, the iOS store address or the
-// no-network panel. Trace lines: `url "ADDRESS"`, `share subject="S" text="T"`, `vibrate`. The
+// no-network panel. Trace lines: `url "ADDRESS"`, `share subject="S" text="T"`, `vibrate`,
+// `notice "TEXT"`. The
 // unique identifier is derived from the run's seed, so the same seed gives the same analytics user
 // id. Meets: the platform services (platform.h), the automation runner (app/) that fills the
 // options.
@@ -22,9 +23,10 @@ struct HeadlessDeviceOptions {
     float dpi = 160.0f;
     std::string platform{kPlatformDesktop};  // "desktop", "android" or "ios"
     bool offline = false;
-    int versionCode = 1;
+    int versionCode = -1;  // no package manager to ask on the desktop or headless
     std::string versionName = "1.0";
-    std::uint64_t seed = 1;            // the run's seed; the unique identifier follows from it
+    std::uint64_t seed = 1;  // the run's seed; the unique identifier follows from it
+    std::string uniqueId;    // when set, the unique identifier instead (installation_id.h)
     std::optional<SafeArea> safeArea;  // none: the whole screen
 };
 
@@ -45,6 +47,11 @@ class HeadlessDevice : public Device {
     SafeArea safeArea() const override;
     void openURL(std::string_view address) override;
     void share(std::string_view subject, std::string_view text) override;
+    // The phones' share sheets attach the picture (logged); the desktop has no share sheet: the
+    // message goes to the clipboard and a notice says so and where the picture is.
+    bool share(std::string_view subject, std::string_view text, std::string_view picture) override;
+    // The trace line `notice "TEXT"`.
+    void showNotice(std::string_view text) override;
     int versionCode() const override { return options_.versionCode; }
     std::string versionName() const override { return options_.versionName; }
     std::string platformName() const override { return options_.platform; }

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// Brings the app's windows to the front (a second start asked for it).
+void raiseAppWindows();
+
+// Whether the desktop hands this address to the browser: http or https, the scheme in any case.
+bool isWebAddress(std::string_view address);
+
 class SdlDevice : public HeadlessDevice {
   public:
     using HeadlessDevice::HeadlessDevice;
@@ -18,6 +24,11 @@ class SdlDevice : public HeadlessDevice {
     // start a program on the user's desktop.
     void openURL(std::string_view address) override;
     void setScreenSleep(bool allowed) override;
+    // The desktop has no share sheet: the message goes to the clipboard, and a notice says so.
+    using HeadlessDevice::share;
+    bool share(std::string_view subject, std::string_view text, std::string_view picture) override;
+    // Traced as headless, and shown in a message box over the window.
+    void showNotice(std::string_view text) override;
 };
 
 }  // namespace engine

@@ -43,6 +43,9 @@ std::string parseMessage(const std::exception& e) {
     return text;
 }
 
+// Damaged settings files kept aside at most; past that, one is logged and left in place.
+constexpr int kMaxBrokenCopies = 100;
+
 void closeQuietly(int fd) {
     if (fd >= 0) ::close(fd);
 }
@@ -184,13 +187,26 @@ void SettingsStore::load() {
     auto keepAside = [&](bool move) -> std::string {
         // A store that does not own the folder leaves its files alone.
         if (readOnly_) return "left as it is";
-        fs::path aside = filePath_;
-        aside += ".broken";
+        // Each damaged file is kept: the first as `.broken`, later ones as `.broken.2`, `.3`...,
+        // never over an earlier one or whatever else has one of those names.
+        fs::path aside;
         std::error_code err;
+        for (int n = 1; n <= kMaxBrokenCopies; ++n) {
+            fs::path candidate = filePath_;
+            candidate += n == 1 ? std::string(".broken") : ".broken." + std::to_string(n);
+            std::error_code gone;
+            if (fs::symlink_status(candidate, gone).type() == fs::file_type::not_found) {
+                aside = candidate;
+                break;
+            }
+        }
+        if (aside.empty())
+            return "could not keep it aside (" + std::to_string(kMaxBrokenCopies) +
+                   " damaged copies are kept already)";
         if (move) {
             fs::rename(filePath_, aside, err);
         } else {
-            fs::copy_file(filePath_, aside, fs::copy_options::overwrite_existing, err);
+            fs::copy_file(filePath_, aside, fs::copy_options::none, err);
         }
         if (err) return "could not keep it aside as " + aside.string() + " (" + err.message() + ")";
         return (move ? "moved to " : "copied to ") + aside.string();

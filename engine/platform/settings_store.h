@@ -16,10 +16,11 @@
 // logs one line, and the next write tries again with everything.
 //
 // A file that cannot be read or parsed is logged (naming the file and what is wrong) and read as
-// empty; it is first moved aside to `settings.json.broken`, so that a parent's settings are never
-// silently overwritten and can be looked at. Entries of a type the store does not hold (a boolean,
-// a list, an int beyond 32 bits) are logged and skipped; the rest loads, and the file is copied
-// aside as well.
+// empty; it is first moved aside to `settings.json.broken` (or, when that name is taken by an
+// earlier one or anything else, `settings.json.broken.2`, `.3`, ...), so that a parent's settings
+// are never silently overwritten and each damaged file can be looked at. Entries of a type the
+// store does not hold (a boolean, a list, an int beyond 32 bits) are logged and skipped; the rest
+// loads, and the file is copied aside as well.
 //
 // The file is read only when it is a regular file of at most 1 MB (assets::readRegularFile): a
 // FIFO, a device or a huge file is refused like a broken one, and nothing waits on it.

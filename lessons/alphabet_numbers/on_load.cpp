@@ -240,7 +240,7 @@ void OnLoad::FadeInAnimation() {
 
 void OnLoad::SetTimeLine() {
     if (!spellCompletePrefab) {
-        engine::logLine("assine ref first.");
+        StopAll::CompleteWithoutClip(spellCompletePrefab.name);
         return;
     }
     if (isNumberLesson()) {

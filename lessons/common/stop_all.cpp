@@ -143,6 +143,26 @@ void StopAll::StopEvent() {
     setButtonRaycastOn();
 }
 
+void StopAll::CompleteWithoutClip(const std::string& reference) {
+    engine::logLine("StopAll: the explanation clip " +
+                    engine::jsonQuote(reference.empty() ? "(none named)" : reference) +
+                    " is missing or broken; the lesson completes without it");
+    const size_t slash = reference.find_last_of("/\\");
+    EventLog::Instance()->LogGameCompleteEvent(
+        slash == std::string::npos ? reference : reference.substr(slash + 1));
+    if (engine::Object* group = engine::world().findWithTag("Open")) {
+        for (auto* sg : group->getComponentsInChildren<engine::SkeletonGraphic>()) {
+            sg->raycastTarget = true;
+            if (auto* button = sg->object().getComponent<engine::Button>())
+                button->interactable = true;
+            sg->setAnimation(0, "Idle_2", false);
+        }
+    }
+    if (engine::Object* panel = engine::world().findWithTag("SpellPop"))
+        if (auto* a = panel->getComponent<engine::StateAnimator>()) a->setTrigger("Open");
+    InAppReviewPopUp::Instance()->ShowPopUp();
+}
+
 void StopAll::StopAnimation() {
     StopEvent();
 }

@@ -78,6 +78,11 @@ class StopAll : public engine::Component {
 
     // The clip's end (its timeline's end signal). StopAnimation only calls StopEvent.
     void StopEvent();
+    // The lesson's clip reference `reference` (a template name) is missing or broken: the lesson
+    // completes without a clip. The log says which reference; the completion is logged under the
+    // reference's last part (the item, as a clip's name would give it); the navigation buttons are
+    // freed, a word lesson's final panel opens, and the rate pop-up is offered.
+    static void CompleteWithoutClip(const std::string& reference);
     void StopAnimation();
     // Plays the clip again from its start.
     void ReStartAnim();

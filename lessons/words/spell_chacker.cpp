@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/stop_all.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/data_get_and_feel.h"
@@ -338,7 +339,7 @@ void SpellChacker::AfterOneMin() {
 
 void SpellChacker::AfterTwoMin() {
     if (!spellCmltPrefab) {
-        engine::logLine("assine ref first.");
+        StopAll::CompleteWithoutClip(spellCmltPrefab.name);
         return;
     }
     if (engine::Object* above = allAboveObj.get()) above->setActive(false);

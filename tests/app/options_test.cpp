@@ -88,6 +88,8 @@ TEST(CommandLineTest, GoodLinesSetTheirOptions) {
              EXPECT_EQ(o.seed, 9u);
              EXPECT_EQ(o.platform, "android");
          }},
+        {{"--headless", "--script=-", "--seed", "random"},
+         [](const app::Options& o) { EXPECT_EQ(o.seedChoice, app::Options::SeedChoice::Fresh); }},
         {{"--fullscreen", "--fps", "1000"},
          [](const app::Options& o) {
              EXPECT_TRUE(o.fullscreen);
@@ -177,6 +179,29 @@ TEST(PushDataTest, AMessageIsAnObjectOfTexts) {
         EXPECT_FALSE(app::parsePushData(bad, &why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;
     }
+}
+
+// Which runs draw a fresh seed: the window app at every start unless --seed fixes it, and a
+// headless run only when asked; a headless run keeps 1 so scripts repeat.
+TEST(CommandLineTest, AFreshSeedForEveryWindowStartAndForSeedRandom) {
+    struct Case {
+        std::vector<std::string> args;
+        std::uint64_t seed;  // after resolveSeed, with an entropy source that gives 424242
+    };
+    const Case cases[] = {
+        {{}, 424242},
+        {{"--seed", "7"}, 7},
+        {{"--headless", "--script", "-"}, 1},
+        {{"--headless", "--script", "-", "--seed", "random"}, 424242},
+        {{"--headless", "--script", "-", "--seed", "3"}, 3},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl = parseCommandLine(c.args);
+        ASSERT_EQ(cl.action, Action::Run) << cl.error;
+        app::resolveSeed(cl.options, [] { return std::uint64_t(424242); });
+        EXPECT_EQ(cl.options.seed, c.seed) << (c.args.empty() ? "(none)" : c.args.back());
+    }
+    EXPECT_NE(app::systemEntropy(), app::systemEntropy());
 }
 
 }  // namespace

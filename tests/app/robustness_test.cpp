@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/platform/data_folder_lock.h"
+#include "engine/platform/platform.h"
 #include "support/env_scope.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,61 @@ TEST_F(RobustnessTest, ASecondAppOnADataFolderReadsItsSettingsAndKeepsNoChange) 
     EXPECT_FALSE(alone.traced("another Wagonwise"));
 }
 
+// --seed random asks a headless run for a fresh seed, and the trace says which, so the run can be
+// repeated with --seed N.
+TEST_F(RobustnessTest, SeedRandomDrawsAFreshSeedAndLogsIt) {
+    std::vector<std::string> seeds;
+    for (int i = 0; i < 2; ++i) {
+        HeadlessRun r = run("frames 1\n", {"--seed", "random"});
+        EXPECT_EQ(r.code, 0) << r.error();
+        for (const std::string& l : r.trace)
+            if (auto at = l.find("log \"seed "); at != std::string::npos)
+                seeds.push_back(l.substr(at));
+    }
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_FALSE(run("frames 1\n", {"--seed", "5"}).traced("log \"seed "));
+}
+
+TEST_F(RobustnessTest, ASecondHeadlessAppOnADataFolderSaysSoOnStandardError) {
+    const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    engine::DataFolderLock owner(data);
+    HeadlessRun r = run("frames 1\n", {"--data-dir", data.string()});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(r.errors.front().find("this run keeps no change to its settings"), std::string::npos)
+        << r.errors.front();
+}
+
+// A new user's first start of the window app: the data folder does not exist yet. It is made,
+// claimed, and the settings are kept; the installation gets an identifier that the next start
+// reads back (a fresh seed at each start must not make a new analytics user).
+TEST_F(RobustnessTest, TheFirstWindowStartMakesItsDataFolderAndKeepsItsSettings) {
+    EnvScope env;
+    env.set("XDG_DATA_HOME", (scratch / "xdg").c_str());
+    const fs::path data = scratch / "xdg" / "wagonwise";
+    std::string firstId;
+    for (int start = 0; start < 2; ++start) {
+        app::CommandLine cl = app::parseCommandLine({"--content", content.string()});
+        ASSERT_EQ(cl.action, app::CommandLine::Action::Run) << cl.error;
+        std::string error;
+        auto host = app::AppHost::create(cl.options, &error);
+        ASSERT_TRUE(host) << error;
+        EXPECT_EQ(host->dataDir(), data);
+        EXPECT_TRUE(host->ownsDataDir()) << host->dataDirProblem();
+        const std::string id = engine::platform().device().uniqueIdentifier();
+        if (start == 0) {
+            engine::platform().settings().setInt("BgVolume", 0);
+            firstId = id;
+        } else {
+            EXPECT_EQ(engine::platform().settings().getInt("BgVolume", 1), 0);
+            EXPECT_EQ(id, firstId);
+        }
+    }
+    EXPECT_EQ(firstId.size(), 32u);
+}
+
 TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {
     EnvScope env;
     env.set("TMPDIR", scratch.c_str());
@@ -104,11 +160,20 @@ TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
-    const fs::path stale = runs / ("run-" + std::to_string(child) + "-abcdef");
-    const fs::path live = runs / "run-1-abcdef";  // process 1 is always there
-    fs::create_directories(stale / "sub");
-    std::ofstream(stale / "settings.json") << "{}";
-    fs::create_directories(live);
+    // Folders named after that ended process: the number says nothing about who is alive (another
+    // process namespace numbers its processes differently); the mark and the lock do.
+    const std::string gone = "run-" + std::to_string(child);
+    const fs::path stale = runs / (gone + "-abcdef");  // marked, nobody holds it
+    const fs::path live = runs / (gone + "-ghijkl");   // marked, its run holds it
+    const fs::path users = runs / (gone + "-mnopqr");  // the user's own, never marked
+    for (const fs::path& f : {stale, live, users}) {
+        fs::create_directories(f / "sub");
+        std::ofstream(f / "settings.json") << "{}";
+    }
+    std::ofstream(stale / ".wagonwise-run");
+    std::ofstream(live / ".wagonwise-run");
+    engine::DataFolderLock liveRun(live);
+    ASSERT_TRUE(liveRun.held());
 
     app::Options o;
     o.headless = true;
@@ -120,8 +185,10 @@ TEST_F(RobustnessTest, TemporaryFoldersOfRunsThatAreGoneAreSweptByTheNextRun) {
     EXPECT_EQ(host->dataDir().filename().string().rfind("run-" + std::to_string(getpid()) + "-", 0),
               0u);
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(live / "settings.json"));
+    EXPECT_TRUE(fs::exists(users / "settings.json"));
     const fs::path mine = host->dataDir();
+    EXPECT_TRUE(fs::exists(mine / ".wagonwise-run"));
     host.reset();
     EXPECT_FALSE(fs::exists(mine));
 }

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -28,10 +30,43 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheClaimEndsWithItsHolder) {
     first.reset();
     EXPECT_TRUE(DataFolderLock(dir).held());
 
-    // A folder where the lock file cannot be made says why.
+    // A folder that cannot be opened says why.
     DataFolderLock nowhere(dir / "missing" / "deeper");
     EXPECT_FALSE(nowhere.held());
-    EXPECT_NE(nowhere.problem().find("cannot make the lock file"), std::string::npos);
+    EXPECT_EQ(nowhere.refusal(), DataFolderLock::Refusal::Unusable);
+    EXPECT_NE(nowhere.problem().find("cannot open the data folder"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// What earlier runs may have left where a lock file used to be: a link, a folder, a file no one
+// may open. None of them stops the claim (and so the saving of settings).
+TEST(DataFolderLockTest, WhateverLiesInTheFolderTheClaimIsTaken) {
+    std::string pattern = (fs::temp_directory_path() / "lock_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    struct Leftover {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Leftover leftovers[] = {
+        {"a link to elsewhere",
+         [&](const fs::path& p) { fs::create_symlink(dir / "elsewhere", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"a file no one may open",
+         [](const fs::path& p) {
+             std::ofstream(p) << "x";
+             fs::permissions(p, fs::perms::none);
+         }},
+    };
+    for (const Leftover& l : leftovers) {
+        const fs::path old = dir / "wagonwise.lock";
+        fs::remove_all(old);
+        l.make(old);
+        DataFolderLock lock(dir);
+        EXPECT_TRUE(lock.held()) << l.what << ": " << lock.problem();
+        DataFolderLock second(dir);
+        EXPECT_EQ(second.refusal(), DataFolderLock::Refusal::HeldElsewhere) << l.what;
+    }
     fs::remove_all(dir);
 }
 

@@ -350,6 +350,43 @@ TEST_F(SettingsStoreTest, ABrokenFileIsLoggedReadAsEmptyAndKeptAside) {
     }
 }
 
+// A second damaged file, or a name already taken by something else, never costs the first one.
+TEST_F(SettingsStoreTest, EachDamagedFileIsKeptBesideTheEarlierOnes) {
+    struct Case {
+        std::string name;
+        std::function<void()> before;  // what already lies where the first copy would go
+        fs::path expected;             // where the new damaged file is kept
+    };
+    const fs::path first = dir_ / "settings.json.broken";
+    const std::vector<Case> cases = {
+        {"an earlier damaged file", [&] { writeFile(first, "earlier"); },
+         dir_ / "settings.json.broken.2"},
+        {"a folder of that name", [&] { fs::create_directories(first / "x"); },
+         dir_ / "settings.json.broken.2"},
+        {"two earlier ones",
+         [&] {
+             writeFile(first, "earlier");
+             writeFile(dir_ / "settings.json.broken.2", "later");
+         },
+         dir_ / "settings.json.broken.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.before();
+        writeFile(file_, "{not json");
+        clearLogHistory();
+        SettingsStore store(dir_);
+        EXPECT_EQ(readFile(c.expected), "{not json");
+        ASSERT_EQ(logHistory().size(), 1u);
+        EXPECT_NE(logHistory()[0].find("moved to " + c.expected.string()), std::string::npos)
+            << logHistory()[0];
+        if (fs::is_regular_file(first)) EXPECT_EQ(readFile(first), "earlier");
+        if (fs::is_directory(first)) EXPECT_TRUE(fs::exists(first / "x"));
+    }
+}
+
 TEST_F(SettingsStoreTest, ASettingsFileThatIsNoPlainFileOrTooLargeIsRefusedWithoutWaiting) {
     // Each of these once hung the first frame (a FIFO), ate memory until abort (/dev/zero) or
     // took seconds to parse: now none is read, each is logged, moved aside and replaced.

@@ -41,4 +41,24 @@ TEST(SdlDeviceTest, OnlyWebAddressesLeaveTheAppAndEveryOneIsTraced) {
     engine::setTraceSink(before);
 }
 
+// Which addresses count as web addresses (those are opened, so the table is checked without
+// opening any): the scheme is not case-sensitive.
+TEST(SdlDeviceTest, AWebAddressIsHttpOrHttpsInAnyCase) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://example.org", true},
+        {"HTTPS://example.org", true},
+        {"Http://example.org", true},
+        {"http:/example.org", false},
+        {"httpsx://example.org", false},
+        {"ftp://example.org", false},
+        {"", false},
+        {"https:", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::isWebAddress(c.address), c.web) << c.address;
+}
+
 }  // namespace

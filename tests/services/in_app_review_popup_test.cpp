@@ -93,10 +93,13 @@ TEST_F(RatePopUpTest, AfterLaterItIsOfferedAgainOnALaterDayNotTheSameDay) {
 }
 
 TEST_F(RatePopUpTest, AfterRateItIsNeverOfferedAgainAndTheDateStaysAsItWas) {
+    gatetest::Gate g = gatetest::makeGate();
     build();
+    frame();
     popup->ShowPopUp();
     popup->OpenRetUs();
     EXPECT_FALSE(panel->activeSelf());
+    gatetest::key(*g.gate, gatetest::answerOf(*g.gate));  // a grown-up passes the gate
     EXPECT_EQ(engine::platform().settings().getInt(InAppReviewPopUp::RATEUSFLAG), 1);
     EXPECT_EQ(trace.starting("event evnt_rateus_clicked")[0].line,
               "event evnt_rateus_clicked type=\"user_actions\" detail=\"rateus\"");
@@ -149,7 +152,9 @@ TEST_P(RateStoreAddress, RateOpensThePlatformsStoreAddressOnlyBehindTheParentGat
     EXPECT_TRUE(trace.starting("url ").empty()) << "nothing opens before the gate is passed";
     const bool hasStore = !std::string(GetParam().url).empty();
     EXPECT_EQ(g.gate->isOpen(), hasStore) << "no gate where there is no store";
+    EXPECT_FALSE(popup->CheckRated()) << "not rated before the gate is passed";
     gatetest::key(*g.gate, gatetest::answerOf(*g.gate));
+    EXPECT_TRUE(popup->CheckRated());
     auto urls = trace.starting("url ");
     EXPECT_EQ(trace.starting("event evnt_rateus_clicked").size(), 1u) << "one click, one event";
     if (!hasStore) {
@@ -164,7 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
     Platforms, RateStoreAddress,
     ::testing::Values(StoreCase{"android", "https://wagonwise.example/store/android"},
                       StoreCase{"ios", "https://wagonwise.example/store/ios/write-review"},
-                      StoreCase{"desktop", ""}),
+                      StoreCase{"desktop", "https://wagonwise.example/"}),
     [](const auto& info) { return std::string(info.param.platform); });
+
+TEST_F(RatePopUpTest, AGateClosedUnansweredLeavesTheOfferStanding) {
+    gatetest::Gate g = gatetest::makeGate();
+    build();
+    frame();
+    popup->ShowPopUp();
+    popup->OpenRetUs();
+    ASSERT_TRUE(g.gate->isOpen());
+    g.gate->CloseNowPopUp();
+    EXPECT_FALSE(popup->CheckRated());
+    EXPECT_FALSE(engine::platform().settings().hasKey(InAppReviewPopUp::RATEUSFLAG));
+}
 
 }  // namespace

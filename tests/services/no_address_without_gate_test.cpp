@@ -164,6 +164,8 @@ TEST_P(NoAddressWithoutGate, EveryControlOpensNothingWithoutAPassedGate) {
     // The watch itself: a gate answered on purpose opens one address, paid for.
     ValidateScriptsTrainScene* gate = ValidateScriptsTrainScene::instance.get();
     ASSERT_NE(gate, nullptr);
+    // The walk's taps may have run into the pause after wrong answers: it ends first.
+    ASSERT_TRUE(w.until([gate] { return !gate->isPaused(); }, 500));
     const int before = w.opened;
     ValidateScriptsTrainScene::OpenFor(ValidateScriptsTrainScene::kTerms);
     gatetest::key(*gate, gatetest::answerOf(*gate));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
         {"a wagon below 0", {{"category", "3"}, {"content", "-5"}}, {}},
         {"a wagon beyond the train", {{"category", "3"}, {"content", "3"}}, {}},
         {"wagon 0 of the numbers train", {{"category", "0"}, {"content", "0"}}, {}},
+        {"the lowest int on the numbers train",
+         {{"category", "0"}, {"content", "-2147483648"}},
+         {}},
         {"a category without a content", {{"category", "3"}}, {}},
         {"a content without a category", {{"content", "1"}}, {}},
         {"the update action", {{"action", "update"}, {"category", "3"}, {"content", "1"}}, {}},
@@ -117,8 +121,14 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
         installBuilder();
         stage();
         home.calls.clear();
+        engine::clearLogHistory();
         deliver(c.data);
         EXPECT_EQ(home.calls, c.calls);
+        if (c.calls.empty() && !c.data.count("action")) {
+            bool said = false;  // nothing is dropped without a word
+            for (auto& l : engine::logHistory()) said |= l.find("nothing") != std::string::npos;
+            EXPECT_TRUE(said);
+        }
         EXPECT_TRUE(OpenContent::Instance()->isContentOpen || c.data.count("action"));
         EXPECT_FALSE(PushNotification::Instance()->isOpenByPushNoti);
         EXPECT_DOUBLE_EQ(engine::gameTime().timeScale(), 1.0);
@@ -135,16 +145,49 @@ TEST_F(PushTest, EachMessageOpensItsWagonOrGivesUpAndLetsStartUpGoOn) {
     EXPECT_TRUE(home.calls.empty());
 }
 
-TEST_F(PushTest, OnlyTheFirstMessageCountsAndALinkWaitsForAnOpeningUnderWay) {
-    deliver({{"category", "3"}, {"content", "1"}});
-    deliver({{"category", "3"}, {"content", "2"}});
-    EXPECT_EQ(home.calls, (std::vector<std::string>{"train 3", "wagon 1"}));
-    // A link while an opening is under way is refused; after it, a link is taken.
-    PushNotification* push = PushNotification::Instance();
-    push->OpenContentByDeepLink("3", "0");
-    push->OpenContentByDeepLink("3", "2");
-    run(3);
-    EXPECT_EQ(home.calls, (std::vector<std::string>{"train 3", "wagon 1", "train 3", "wagon 0"}));
+// One opening a run: whichever of a message and a link asks first, every later request is
+// ignored, while the first is under way and after it has finished.
+TEST_F(PushTest, ContentIsOpenedOnceARunWhicheverAsksFirst) {
+    using Request = std::function<void()>;
+    auto message = [](const char* wagon) -> Request {
+        return [wagon] {
+            PushNotification::Instance()->OnMessageReceived(
+                {{"category", "3"}, {"content", wagon}});
+        };
+    };
+    auto link = [](const char* wagon) -> Request {
+        return [wagon] { PushNotification::Instance()->OpenContentByDeepLink("3", wagon); };
+    };
+    struct Case {
+        const char* what;
+        std::vector<Request> requests;  // the first, then the later ones
+        bool laterDuringTheFirst;       // the later ones come while the first is under way
+    };
+    const Case cases[] = {
+        {"two messages", {message("1"), message("2")}, false},
+        {"a message, then a link", {message("1"), link("2")}, false},
+        {"a link, then a message", {link("1"), message("2")}, false},
+        {"the same link twice", {link("1"), link("1")}, false},
+        {"a link while another opens", {link("1"), link("2")}, true},
+        {"a link, a message and a link", {link("1"), message("0"), link("2")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.reset();
+        world = std::make_unique<engine::World>();
+        installBuilder();
+        stage();
+        home.calls.clear();
+        engine::clearLogHistory();
+        c.requests[0]();
+        if (!c.laterDuringTheFirst) run(3);
+        for (size_t i = 1; i < c.requests.size(); ++i) c.requests[i]();
+        run(3);
+        EXPECT_EQ(home.calls, (std::vector<std::string>{"train 3", "wagon 1"}));
+        bool said = false;
+        for (auto& l : engine::logHistory()) said |= l.find("is ignored") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
 }
 
 TEST_F(PushTest, WhileTheHomeScreenIsDrivenTheAppRunsFiveTimesFaster) {

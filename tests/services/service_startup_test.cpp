@@ -150,7 +150,8 @@ TEST(ServiceStartupRealContentTest, StartUpSwitchesTheServicesOnAndLogsTheVersio
     version = version.substr(version.find(' ') + 1);
     version.pop_back();
     EXPECT_TRUE(logged("App Version: " + version));
-    EXPECT_TRUE(logged("bundle Version code: "));
+    // Nothing on the desktop can tell the version code: it reads -1, not a made-up 1.
+    EXPECT_TRUE(logged("bundle Version code: -1"));
     EXPECT_FALSE(logged("could not resolve all service dependencies"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "engine/motion/skeleton_figure.h"
 #include "engine/motion/state_animator.h"
 #include "engine/motion/timeline_player.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "games/controller.h"
 #include "games/select_timeline.h"
+#include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/words/animate.h"
+#include "lessons/words/spell_chacker.h"
 #include "services/in_app_review_popup.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
@@ -334,5 +338,50 @@ INSTANTIATE_TEST_SUITE_P(
                                false, 3},
                       FlowCase{"spinner: explanation plays at the end, offer after its length",
                                Category::CategoryType::none, true, true, 4}));
+
+// A lesson whose clip reference is broken still completes, and the log says which reference it
+// was: through the word lesson's and the letter lesson's way to their clip.
+TEST_F(ClipTest, ABrokenClipReferenceCompletesTheLessonAndNamesTheReference) {
+    struct Case {
+        const char* lesson;
+        std::function<void(const std::string&)> reachClip;
+    };
+    const Case cases[] = {
+        {"word lesson",
+         [](const std::string& ref) {
+             Object* o = Object::create("Checker");
+             o->setActive(false);  // its own start is not what is tested
+             auto* checker = o->addComponent<SpellChacker>();
+             checker->spellCmltPrefab.name = ref;
+             checker->AfterTwoMin();
+         }},
+        {"letter lesson",
+         [](const std::string& ref) {
+             Object* o = Object::create("Loader");
+             o->setActive(false);
+             auto* loader = o->addComponent<OnLoad>();
+             loader->spellCompletePrefab.name = ref;
+             loader->SetTimeLine();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        trace.lines.clear();
+        engine::platform().settings().deleteKey("LastCallDate");
+        Object* panel = Object::create("FinalPanel");
+        panel->setTag("SpellPop");
+        auto* panelAnimator = animatorWithStates(panel);
+        frame();
+        c.reachClip("Clips/Words/APPLE");
+        EXPECT_EQ(countOf(kCompleted), 1);
+        EXPECT_EQ(countOf(kRateScreen), 1);
+        bool named = false;
+        for (auto& l : engine::logHistory())
+            named |= l.find("\"Clips/Words/APPLE\" is missing or broken") != std::string::npos;
+        EXPECT_TRUE(named);
+        EXPECT_TRUE(panelAnimator->isTriggerSet("Open"));
+        Object::destroy(panel);
+    }
+}
 
 }  // namespace

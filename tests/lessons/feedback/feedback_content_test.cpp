@@ -131,7 +131,9 @@ TEST_F(FeedbackContentTest, ScreenshotOfACharacterOnALessonCanvas) {
     for (int i = 0; i < 12 && shots < 4; ++i) {
         fm->SetGenerateCharacterAccordingCategory(true, 0);
         run(0.9);  // past the entry, mid-cheer
-        std::string file = (std::filesystem::temp_directory_path() / "wagon-feedback-shots" /
+        // In the build folder the test runs in, to be looked at; not in the system's temporary
+        // folder, where nothing would clear them.
+        std::string file = (std::filesystem::current_path() / "feedback-shots" /
                             ("character_" + std::to_string(shots) + ".png"))
                                .string();
         render::FrameImage img;

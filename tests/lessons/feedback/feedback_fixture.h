@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,9 +42,12 @@ struct FeedbackTest : ShellTest {
 
     FeedbackTest() {
         savedRoot = engine::contentRoot();
+        // A parameterised test's name has a "/" ("Moves/0"): it would make a folder inside a
+        // folder, and only the inner one would be removed.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         scratch = std::filesystem::temp_directory_path() /
-                  ("wagon-feedback-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("wagon-feedback-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(scratch / "templates" / "Test");
         std::ofstream(scratch / "templates" / "Test" / "Figure.json") << R"({
             "name": "Figure", "rect": {"size": [200, 400]},
