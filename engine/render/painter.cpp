@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl_images.h"
+#include "engine/render/linear_scale.h"
 
 namespace engine::render {
 namespace {
@@ -132,6 +133,7 @@ void Painter::beginFrame(long long worldFrame) {
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
     SDL_RenderSetClipRect(r_, nullptr);
+    clip_ = {};
 }
 
 void Painter::endFrame() {
@@ -140,9 +142,10 @@ void Painter::endFrame() {
     if (frame_ % 60 == 0) evict();
     keepWithinBudget();
 #ifdef __GLIBC__
-    // Decoding leaves large freed blocks inside the heap; hand them back rather than let the
-    // process keep the high-water mark of every picture it ever decoded.
-    if (stats_.pictureUploads > 0) malloc_trim(0);
+    // Decoding and one-frame scaled windows leave large freed blocks inside the heap; hand them
+    // back rather than let the process keep the high-water mark of every picture it ever decoded.
+    if (stats_.pictureUploads > 0 || windowsMade_ > 0) malloc_trim(0);
+    windowsMade_ = 0;
 #endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
@@ -151,23 +154,41 @@ void Painter::endFrame() {
 void Painter::drop(PictureEntry& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
-    textureBytes_ -= e.bytes;
+    (e.scaled ? scaledBytes_ : textureBytes_) -= e.bytes;
     e.bytes = 0;
 }
 
 void Painter::keepWithinBudget() {
-    if (textureBytes_ <= kTextureBudget) return;
+    if (textureBytes_ + scaledBytes_ <= kTextureBudget) return;
     std::vector<std::pair<long long, PictureKey>> byAge;
     for (auto& [key, e] : pictures_)
         if (e.used < frame_) byAge.push_back({e.used, key});
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [used, key] : byAge) {
-        if (textureBytes_ <= kTextureBudget) break;
+        if (textureBytes_ + scaledBytes_ <= kTextureBudget) break;
         auto it = pictures_.find(key);
         drop(it->second);
         pictures_.erase(it);
     }
+}
+
+bool Painter::roomForScaled(long long bytes) {
+    if (bytes > kScaledCopyBudget) return false;
+    if (scaledBytes_ + bytes <= kScaledCopyBudget) return true;
+    // The least recently drawn copies make room; those drawn in this frame stay.
+    std::vector<std::pair<long long, PictureKey>> byAge;
+    for (auto& [key, e] : pictures_)
+        if (e.scaled && e.texture && e.used < frame_) byAge.push_back({e.used, key});
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : byAge) {
+        if (scaledBytes_ + bytes <= kScaledCopyBudget) break;
+        auto it = pictures_.find(key);
+        drop(it->second);
+        pictures_.erase(it);
+    }
+    return scaledBytes_ + bytes <= kScaledCopyBudget;
 }
 
 void Painter::evict() {
@@ -199,6 +220,7 @@ void Painter::clear(Color c) {
 void Painter::fillScreen(Color c) {
     if (dry_) return mix(2), mix(c);
     SDL_RenderSetClipRect(r_, nullptr);
+    clip_ = {};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderFillRect(r_, nullptr);
@@ -207,6 +229,7 @@ void Painter::fillScreen(Color c) {
 void Painter::setClip(const Rect* s) {
     if (dry_) return mix(3), mix(s ? *s : Rect{});
     if (!s) {
+        clip_ = {};
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
@@ -214,6 +237,7 @@ void Painter::setClip(const Rect* s) {
     int top = int(std::floor(height_ - (s->y + s->h))), bottom = int(std::ceil(height_ - s->y));
     SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
     if (rect.w == 0 || rect.h == 0) rect = {-10, -10, 1, 1};  // clips everything away
+    clip_ = rect;
     SDL_RenderSetClipRect(r_, &rect);
 }
 
@@ -264,9 +288,32 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
         SDL_Rect whole{0, 0, tw, th}, part{};
         if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
             part.w <= 0xffff && part.h <= 0xffff) {
-            // The size the target scales to: it truncates the rectangle's width and height.
+            // The rectangle the target draws into: it truncates position and size.
             int w = int(dst.w), h = int(dst.h);
+            SDL_Rect at{int(dst.x), int(dst.y), w, h};
             bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+            if (w > 0 && h > 0 && (w != part.w || h != part.h) &&
+                (at.x < 0 || at.y < 0 || at.x + w > width_ || at.y + h > height_)) {
+                // Scaled across the target's edge: only what lands on the target is scaled.
+                SDL_Rect target{0, 0, width_, height_}, visible{};
+                if (clip_.w > 0) SDL_IntersectRect(&target, &clip_, &target);
+                if (!SDL_IntersectRect(&at, &target, &visible)) return;
+                PictureKey key{from->picture->serial,
+                               from->level,
+                               w,
+                               h,
+                               0,
+                               part.x,
+                               part.y,
+                               part.w,
+                               part.h,
+                               visible.x - at.x,
+                               visible.y - at.y,
+                               visible.w,
+                               visible.h};
+                copyScaledWindow(key, *from->entry, c, visible);
+                return;
+            }
             bool whole = part.x == 0 && part.y == 0 && part.w == tw && part.h == th;
             if (w > 0 && h > 0 && (w != part.w || h != part.h || tinted || !whole) &&
                 w <= kMaxPictureSide && h <= kMaxPictureSide) {
@@ -371,19 +418,48 @@ Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry&
     // scales or fades makes none, and neither do screenshots taken frames apart.
     seen_.insert(key);
     if (!seenBefore_.count(key)) return nullptr;
+    long long bytes = (long long)(key.winW > 0 ? key.winW : key.width) *
+                      (key.winW > 0 ? key.winH : key.height) * 4;
+    if (!roomForScaled(bytes)) return nullptr;
+    if (key.winW > 0) {
+        // A window is drawn with the tint as the target applies it (see copyScaledWindow).
+        SDL_Texture* t = windowTexture(key, source);
+        if (!t) return nullptr;
+        PictureEntry& e = pictures_[key];
+        e = {t, key.winW, key.winH, source.opaque, false, true, frame_, bytes};
+        scaledBytes_ += bytes;
+        ++stats_.scaledCopies;
+        return &e;
+    }
+    SurfacePtr to(scaledPixels(key, source, tint));
+    if (!to) return nullptr;
     PictureEntry& e = pictures_[key];
     e.used = frame_;
+    e.scaled = true;
+    bool opaque = source.opaque && tint.a == 255;
+    e.texture = upload(r_, to.get());
+    if (!e.texture) return nullptr;
+    e.opaque = opaque;
+    e.width = to->w;
+    e.height = to->h;
+    e.bytes = bytes;
+    scaledBytes_ += e.bytes;
+    ++stats_.scaledCopies;
+    return &e;
+}
+
+SDL_Surface* Painter::scaledPixels(const PictureKey& key, PictureEntry& source, SDL_Color tint) {
+    SDL_Rect part{key.srcX, key.srcY, key.srcW, key.srcH};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(source.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.width, source.height, 32,
                                                            pitch, SDL_PIXELFORMAT_RGBA32);
-    SurfacePtr to(
-        SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = from && to;
-    SDL_Rect part{key.srcX, key.srcY, key.srcW, key.srcH};
     if (ok && (key.width != part.w || key.height != part.h)) {
-        ok = SDL_SoftStretchLinear(from, &part, to.get(), nullptr) == 0;
+        ok = SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
     } else if (ok) {
         for (int y = 0; y < to->h; ++y)
             std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
@@ -392,9 +468,11 @@ Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry&
     }
     if (from) SDL_FreeSurface(from);
     SDL_UnlockTexture(source.texture);
-    if (!ok) return nullptr;
+    if (!ok) {
+        if (to) SDL_FreeSurface(to);
+        return nullptr;
+    }
     // The tint, as the target would apply it: each channel times the tint's, over 255.
-    bool opaque = source.opaque;
     if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
         for (int y = 0; y < to->h; ++y) {
             Uint8* p = static_cast<Uint8*>(to->pixels) + y * to->pitch;
@@ -405,17 +483,66 @@ Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry&
                 p[3] = Uint8(p[3] * tint.a / 255);
             }
         }
-        opaque = opaque && tint.a == 255;
     }
-    e.texture = upload(r_, to.get());
-    if (!e.texture) return nullptr;
-    e.opaque = opaque;
-    e.width = key.width;
-    e.height = key.height;
-    e.bytes = (long long)key.width * key.height * 4;
-    textureBytes_ += e.bytes;
-    ++stats_.scaledCopies;
-    return &e;
+    return to;
+}
+
+SDL_Texture* Painter::windowTexture(const PictureKey& key, PictureEntry& source) {
+    // In the picture's own format, written in place: no surface besides the texture's.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       key.winW, key.winH);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(source.texture, nullptr, &from, &fromPitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+        const auto* part = static_cast<const Uint8*>(from) + key.srcY * fromPitch + key.srcX * 4;
+        scaleLinearWindow({part, fromPitch, key.srcW, key.srcH}, {key.width, key.height},
+                          {key.winX, key.winY, key.winW, key.winH}, static_cast<Uint8*>(to),
+                          toPitch);
+        SDL_UnlockTexture(t);
+    } else {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    SDL_UnlockTexture(source.texture);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void Painter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
+                               const SDL_Rect& visible) {
+    // The window is untinted and in the picture's own format, and is copied with the tint, the
+    // alpha and the blending the target would give its full-size scale: the same pixels.
+    SDL_Texture* texture = nullptr;
+    bool once = false;
+    if (PictureEntry* e = scaledEntry(key, source, tint)) {
+        texture = e->texture;
+    } else {
+        // Drawn once at this size (a tween is scaling it): made for this draw only.
+        texture = windowTexture(key, source);
+        once = true;
+        ++windowsMade_;
+    }
+    if (!texture) return;
+    bool plain = source.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    SDL_Rect src{0, 0, visible.w, visible.h};
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopy(r_, texture, &src, &visible);
+    if (once) {
+        // The queued copy reads the texture: run it before the texture goes.
+        SDL_RenderFlush(r_);
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {

@@ -9,9 +9,13 @@
 // On a software target, a picture drawn unturned at the same size and tint in two world frames
 // running gets a copy scaled to that size (with the target's own filter, so the same pixels) and
 // tinted, so later frames copy it instead of filtering and tinting it again; an opaque picture
-// drawn untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn
-// frames are dropped, and the least recently used go first once they hold more than
-// kTextureBudget bytes.
+// drawn untinted is copied without blending. A picture scaled across the target's edge (a
+// transition's circles, a background wider than the screen) is scaled only where it lands on the
+// target: the target would otherwise scale all of it into a surface of its full size first.
+// Textures unused for Renderer::kCacheFrames drawn frames are dropped; after a frame, the least
+// recently used go first while all of them hold more than kTextureBudget bytes; and a scaled copy
+// is made only while the copies, those of the frame being drawn included, stay within
+// kScaledCopyBudget bytes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -93,7 +97,11 @@ class Painter {
     // Bytes of pixels the picture textures hold.
     long long textureBytes() const { return textureBytes_; }
 
+    // Bytes of pixels the scaled copies hold.
+    long long scaledBytes() const { return scaledBytes_; }
+
     static constexpr long long kTextureBudget = 16ll << 20;
+    static constexpr long long kScaledCopyBudget = 16ll << 20;
 
   private:
     // A picture's texture: a reduction level (width and height 0), or a copy of a level scaled to
@@ -103,6 +111,8 @@ class Painter {
         int level = 0, width = 0, height = 0;
         std::uint32_t tint = 0;  // of a scaled copy: the tint baked into its pixels
         int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
+        // The part of the scaled picture the copy holds (width 0: all of it).
+        int winX = 0, winY = 0, winW = 0, winH = 0;
         bool operator==(const PictureKey&) const = default;
     };
     struct PictureKeyHash {
@@ -111,7 +121,9 @@ class Painter {
                 k.serial * 1000003u + std::uint64_t(k.level) * 7919u +
                 std::uint64_t(k.width) * 131u + std::uint64_t(k.height) * 31u + k.tint +
                 std::uint64_t(k.srcX) * 17u + std::uint64_t(k.srcY) * 13u +
-                std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH));
+                std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH) + std::uint64_t(k.winX) * 7u +
+                std::uint64_t(k.winY) * 5u + std::uint64_t(k.winW) * 3u +
+                std::uint64_t(k.winH) * 2u);
         }
     };
     struct PictureEntry {
@@ -119,6 +131,7 @@ class Painter {
         int width = 0, height = 0;
         bool opaque = false;  // every pixel has full alpha
         bool failed = false;  // decoding or uploading failed (logged once): not drawn
+        bool scaled = false;  // a scaled copy, not a reduction level
         long long used = 0;
         long long bytes = 0;
     };
@@ -139,6 +152,15 @@ class Painter {
                  const UvRect& uv) const;
     PictureEntry* levelEntry(const PictureData* picture, int level);
     PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source, SDL_Color tint);
+    // The pixels of a scaled copy (the level's part scaled to the key's size, the tint baked in),
+    // or null.
+    SDL_Surface* scaledPixels(const PictureKey& key, PictureEntry& source, SDL_Color tint);
+    bool roomForScaled(long long bytes);
+    // A texture of the key's window of the level's part scaled to the key's size (untinted).
+    SDL_Texture* windowTexture(const PictureKey& key, PictureEntry& source);
+    // Draws a picture scaled across the target's edge: only what lands within `visible`.
+    void copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
+                          const SDL_Rect& visible);
     void drop(PictureEntry& e);
     void evict();
     void keepWithinBudget();
@@ -158,7 +180,10 @@ class Painter {
     long long worldFrame_ = 0;
     FrameStats stats_;
     std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictures_;
-    long long textureBytes_ = 0;
+    long long textureBytes_ = 0;  // of the reduction levels
+    long long scaledBytes_ = 0;   // of the scaled copies
+    SDL_Rect clip_{};             // the target's clip rectangle (width 0: none)
+    int windowsMade_ = 0;         // scaled windows made for one draw in this frame
     std::unordered_set<PictureKey, PictureKeyHash> seen_, seenBefore_;  // scaled copies asked for
     std::unordered_map<std::string, TextEntry> texts_;
     SDL_Texture* disc_ = nullptr;
