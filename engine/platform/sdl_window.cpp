@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -64,6 +65,16 @@ Key keyFor(SDL_Keycode k) {
     }
 }
 
+// The GL_RENDERER string of the current GL context ("" without one).
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 std::string noDisplay(const std::string& why) {
     return "no display could be opened (" + why + "): try --headless";
 }
@@ -74,6 +85,14 @@ double seconds(Uint64 ticks) {
 
 }  // namespace
 
+WindowRenderer windowRendererFor(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(software) != std::string::npos) return WindowRenderer::Software;
+    return WindowRenderer::Gpu;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
         if (error) *error = noDisplay(why);
@@ -83,6 +102,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Full-resolution drawing on high-dpi displays where the system would otherwise scale us up.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // The window's own surface, never a GL texture behind it, when the window draws in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a session folder there is no Wayland compositor to reach, and its client library
     // would print a line of its own on the way: try the others only.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR") &&
@@ -114,6 +135,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (w->sdlRenderer_ && !std::getenv("SDL_RENDER_DRIVER")) {
+        // A GL renderer without a GPU is a software rasteriser behind GL: many threads, every
+        // frame in full. Drawing straight onto the window's surface is far cheaper there.
+        SDL_RendererInfo info{};
+        std::string gl = glRendererName();
+        if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
+            std::string_view(info.name).starts_with("opengl") &&
+            windowRendererFor(gl) == WindowRenderer::Software) {
+            logLine("the window draws in software (the only GL is " + gl + ")");
+            SDL_DestroyRenderer(w->sdlRenderer_);
+            w->sdlRenderer_ = nullptr;
+        }
+    }
     if (!w->sdlRenderer_)
         w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_) {
