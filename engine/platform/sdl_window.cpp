@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -75,6 +76,21 @@ std::string glRendererName() {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// Whether the system has a GPU device a GL driver could use (always on systems where we cannot
+// tell).
+bool hasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::string noDisplay(const std::string& why) {
     return "no display could be opened (" + why + "): try --headless";
 }
@@ -134,8 +150,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return fail(why);
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-    if (w->sdlRenderer_ && !std::getenv("SDL_RENDER_DRIVER")) {
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    // Without a GPU device GL can only be a software rasteriser: not even loaded (it would cost
+    // more memory than the whole app).
+    if (chosen || hasGpuDevice()) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (w->sdlRenderer_ && !chosen) {
         // A GL renderer without a GPU is a software rasteriser behind GL: many threads, every
         // frame in full. Drawing straight onto the window's surface is far cheaper there.
         SDL_RendererInfo info{};

@@ -15,9 +15,10 @@
 //     frame that would look exactly like the one on screen is neither drawn nor shown, so a still
 //     screen costs only the app's update and a sleep; an uncovered or resized window is redrawn.
 //   - The window draws with the GPU through SDL's accelerated renderer, except where the only GL is
-//     a software rasteriser (no GPU): there it draws with SDL's software renderer straight onto the
-//     window's surface, the same drawing as screenshots, at a fraction of the cost.
-//     SDL_RENDER_DRIVER in the environment overrides the choice.
+//     a software rasteriser (no GPU device at all, or a GL that names itself so): there it draws
+//     with SDL's software renderer straight onto the window's surface, the same drawing as
+//     screenshots, at a fraction of the cost and memory. SDL_RENDER_DRIVER in the environment
+//     overrides the choice.
 // Without a display (no X or Wayland server; only SDL's offscreen or dummy video answers), open()
 // returns null and a one-line reason that suggests --headless.
 //

@@ -241,6 +241,53 @@ void Painter::setClip(const Rect* s) {
     SDL_RenderSetClipRect(r_, &rect);
 }
 
+Painter::Placement Painter::place(const Affine& m, const Rect& l, const UvRect& uv, int tw,
+                                  int th) const {
+    Placement at;
+    Vec2* p = at.corners;
+    p[0] = m.apply({l.x, l.y});
+    p[1] = m.apply({l.x + l.w, l.y});
+    p[2] = m.apply({l.x + l.w, l.y + l.h});
+    p[3] = m.apply({l.x, l.y + l.h});
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 0; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    at.onTarget =
+        !(x1 < 0 || y1 < 0 || x0 > width_ || y0 > height_ || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f);
+    at.axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    at.dst = {x0, float(height_) - y1, x1 - x0, y1 - y0};
+    float su0 = std::min(uv.u0, uv.u1) * tw, su1 = std::max(uv.u0, uv.u1) * tw;
+    float sv0 = std::min(uv.v0, uv.v1) * th, sv1 = std::max(uv.v0, uv.v1) * th;
+    at.src = {int(std::lround(su0)), int(std::lround(sv0)),
+              std::max(1, int(std::lround(su1 - su0))), std::max(1, int(std::lround(sv1 - sv0)))};
+    bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
+    bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
+    at.flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    return at;
+}
+
+void Painter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw,
+                           int th) {
+    Placement at = place(m, l, uv, tw, th);
+    if (!software_ || !at.axisAligned) {
+        mix(m), mix(l), mix(uv), mix(tint);
+        return;
+    }
+    // A software target draws an unturned quad into whole pixels (it truncates the rectangle's
+    // position and size) with 8-bit colours: a quad that moved less than a pixel looks the same.
+    mix(at.onTarget);
+    if (!at.onTarget) return;
+    int rect[4] = {int(at.dst.x), int(at.dst.y), int(at.dst.w), int(at.dst.h)};
+    mix(rect);
+    mix(at.src);
+    mix(at.flip);
+    mix(sdlColor(tint));
+}
+
 void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
                    Color tint) {
     drawQuad(texture, m, l, uv, tint, false, nullptr);
@@ -249,41 +296,25 @@ void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const U
 void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
                        Color tint, bool opaque, const PictureSource* from) {
     if (tint.a <= 0.0f) return;
-    if (dry_) return mix(4), mix(texture), mix(m), mix(l), mix(uv), mix(tint);
-    Vec2 p[4] = {m.apply({l.x, l.y}), m.apply({l.x + l.w, l.y}), m.apply({l.x + l.w, l.y + l.h}),
-                 m.apply({l.x, l.y + l.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    if (x1 < 0 || y1 < 0 || x0 > width_ || y0 > height_ || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f)
-        return;
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (dry_) return mix(4), mix(texture), mixPlacement(m, l, uv, tint, tw, th);
+    Placement at = place(m, l, uv, tw, th);
+    if (!at.onTarget) return;
     ++stats_.quads;
     SDL_Color c = sdlColor(tint);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-    if (axisAligned) {
+    if (at.axisAligned) {
         // Unturned quads go as rectangle copies: the fastest path of every renderer, and the one
         // whose sampling the software renderer filters.
-        SDL_FRect dst{x0, float(height_) - y1, x1 - x0, y1 - y0};
+        SDL_FRect dst = at.dst;
         if (!texture) {
             SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(r_, &dst);
             return;
         }
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        float su0 = std::min(uv.u0, uv.u1) * tw, su1 = std::max(uv.u0, uv.u1) * tw;
-        float sv0 = std::min(uv.v0, uv.v1) * th, sv1 = std::max(uv.v0, uv.v1) * th;
-        SDL_Rect src{int(std::lround(su0)), int(std::lround(sv0)),
-                     std::max(1, int(std::lround(su1 - su0))),
-                     std::max(1, int(std::lround(sv1 - sv0)))};
-        bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
-        bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
-        int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_Rect src = at.src;
+        int flip = at.flip;
         // The part of the texture the target reads: the source rectangle within the texture.
         SDL_Rect whole{0, 0, tw, th}, part{};
         if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
@@ -349,7 +380,8 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
     }
     Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, float(height_) - p[i].y}, c, {t[i].x, t[i].y}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {{at.corners[i].x, float(height_) - at.corners[i].y}, c, {t[i].x, t[i].y}};
     triangles(texture, v, 4, kQuadIndices, 6);
 }
 
@@ -553,8 +585,13 @@ SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
 void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
                       Color tint) {
     if (!pic || tint.a <= 0.0f) return;
-    if (dry_) return mix(5), mix(pic->serial), mix(m), mix(l), mix(uv), mix(tint);
     int level = levelFor(pic, m, l, uv);
+    if (dry_) {
+        // The level's size, as halving the raster gives it.
+        int tw = pic->rasterWidth, th = pic->rasterHeight;
+        for (int i = 0; i < level; ++i) tw = std::max(1, tw / 2), th = std::max(1, th / 2);
+        return mix(5), mix(pic->serial), mix(level), mixPlacement(m, l, uv, tint, tw, th);
+    }
     PictureEntry* e = levelEntry(pic, level);
     if (!e) return;
     PictureSource from{pic, level, e};

@@ -144,6 +144,19 @@ class Painter {
         int level;
         PictureEntry* entry;
     };
+    // Where a quad lands on the target, and what it reads of a texture of tw x th pixels.
+    struct Placement {
+        Vec2 corners[4];           // screen pixels, y up
+        bool onTarget = false;     // not wholly off the target and not degenerate
+        bool axisAligned = false;  // unturned: drawn as a rectangle copy
+        SDL_FRect dst{};           // the rectangle on the target, y down
+        SDL_Rect src{};            // the texels it reads
+        int flip = 0;              // SDL_RendererFlip
+    };
+    Placement place(const Affine& m, const Rect& l, const UvRect& uv, int tw, int th) const;
+    // Adds to the signature what decides the pixels of a quad: on a software target only what
+    // reaches whole pixels.
+    void mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw, int th);
     void drawQuad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
                   Color tint, bool opaque, const PictureSource* from);
     void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
