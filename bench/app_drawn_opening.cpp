@@ -117,7 +117,8 @@ BENCHMARK(BM_TransitionFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(12
 namespace {
 
 // The home screen left alone, as the window draws it: a frame an iteration, drawn only when it
-// would differ from the last one drawn. drawn_share is the share of frames that were drawn.
+// would differ from the last one drawn. drawn_share is the share of frames that were drawn,
+// area_share the share of the target's pixels drawn a frame.
 void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
     std::unique_ptr<app::AppHost> host;
     Target target;
@@ -128,12 +129,20 @@ void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
     engine::render::Renderer renderer(target.renderer);
     renderer.drawFrame(engine::world());
     long frames = 0, drawn = 0;
+    double area = 0;  // of the target, drawn in all
+    const double screen = double(engine::Screen::width()) * engine::Screen::height();
     for (auto _ : state) {
         host->step();
-        drawn += renderer.drawFrameIfChanged(engine::world()) ? 1 : 0;
+        if (renderer.drawFrameIfChanged(engine::world())) {
+            ++drawn;
+            double a = 0;
+            for (const auto& r : renderer.lastRegion()) a += double(r.w) * r.h;
+            area += renderer.lastRegion().empty() ? 1 : a / screen;
+        }
         ++frames;
     }
     state.counters["drawn_share"] = frames ? double(drawn) / double(frames) : 0;
+    state.counters["area_share"] = frames ? area / double(frames) : 0;
 }
 BENCHMARK(BM_HomeIdleFrameDrawnWhenChanged)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -176,6 +177,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no renderer for the window: " + why);
     }
+    SDL_RendererInfo info{};
+    w->software_ = SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->renderer_ = std::make_unique<render::Renderer>(w->sdlRenderer_);
     w->syncScreen();
     w->lastPresent_ = SDL_GetPerformanceCounter();
@@ -349,7 +353,16 @@ void SdlWindow::present() {
         SDL_RenderPresent(sdlRenderer_);
         redraw_ = false;
     } else if (renderer_->drawFrameIfChanged(world())) {
-        SDL_RenderPresent(sdlRenderer_);
+        const auto& region = renderer_->lastRegion();
+        if (region.empty() || !software_) {
+            SDL_RenderPresent(sdlRenderer_);
+        } else {
+            // Drawn in the window's own surface: show only the rectangles that changed.
+            std::vector<SDL_Rect> rects;
+            for (const auto& r : region) rects.push_back({r.x, r.y, r.w, r.h});
+            SDL_RenderFlush(sdlRenderer_);
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        }
     }
     // Where vsync does not hold the rate (a virtual display, a driver that ignores it), wait out
     // the frame ourselves rather than spin.

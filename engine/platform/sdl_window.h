@@ -87,7 +87,8 @@ class SdlWindow {
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<render::Renderer> renderer_;
     bool paused_ = false;
-    bool redraw_ = true;  // the next present() draws whatever it would skip
+    bool software_ = false;  // drawing in software onto the window's own surface
+    bool redraw_ = true;     // the next present() draws whatever it would skip
     bool mouseDown_ = false;
     unsigned long long lastFrame_ = 0;    // performance counter at the previous frameSeconds()
     unsigned long long lastPresent_ = 0;  // at the previous present()

@@ -57,11 +57,6 @@ SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-std::uint32_t packColor(SDL_Color c) {
-    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
-           c.a;
-}
-
 bool allOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
@@ -103,13 +98,96 @@ void Painter::clearCaches() {
 
 void Painter::mixBytes(const void* data, size_t size) {
     const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i < size; ++i) {
+        signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+        drawHash_ = (drawHash_ ^ b[i]) * 1099511628211ull;
+    }
+}
+
+void Painter::endDraw(const SDL_Rect& box) {
+    ops_.push_back({drawHash_, box});
+    drawHash_ = 14695981039346656037ull;
+}
+
+SDL_Rect Painter::boxOf(float x0, float y0, float x1, float y1) const {
+    // Screen (y up) to target pixels (y down), a pixel wider each way for filtering's sake.
+    int left = int(std::floor(x0)) - 1, right = int(std::ceil(x1)) + 1;
+    int top = int(std::floor(height_ - y1)) - 1, bottom = int(std::ceil(height_ - y0)) + 1;
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool Painter::changedRegion(std::vector<SDL_Rect>& out) const {
+    out.clear();
+    if (!software_ || ops_.size() != shownOps_.size()) return false;
+    const SDL_Rect target{0, 0, width_, height_};
+    auto area = [](const SDL_Rect& r) { return (long long)r.w * r.h; };
+    auto add = [&](SDL_Rect box) {
+        SDL_Rect on{};
+        if (!SDL_IntersectRect(&box, &target, &on)) return;
+        out.push_back(on);
+        // Overlapping rectangles merge; beyond kMaxRegions, the pair whose union is smallest.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < out.size() && !merged; ++i)
+                for (size_t j = i + 1; j < out.size() && !merged; ++j)
+                    if (SDL_HasIntersection(&out[i], &out[j])) {
+                        SDL_UnionRect(&out[i], &out[j], &out[i]);
+                        out.erase(out.begin() + long(j));
+                        merged = true;
+                    }
+        }
+        if (out.size() > size_t(kMaxRegions)) {
+            size_t bi = 0, bj = 1;
+            long long best = -1;
+            for (size_t i = 0; i < out.size(); ++i)
+                for (size_t j = i + 1; j < out.size(); ++j) {
+                    SDL_Rect u;
+                    SDL_UnionRect(&out[i], &out[j], &u);
+                    long long grow = area(u) - area(out[i]) - area(out[j]);
+                    if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+                }
+            SDL_UnionRect(&out[bi], &out[bj], &out[bi]);
+            out.erase(out.begin() + long(bj));
+        }
+    };
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        if (ops_[i] == shownOps_[i]) continue;
+        if (ops_[i].box.w < 0 || shownOps_[i].box.w < 0) return false;
+        add(shownOps_[i].box);
+        add(ops_[i].box);
+    }
+    long long changed = 0;
+    for (const SDL_Rect& r : out) changed += area(r);
+    // Over most of the target, one whole frame costs less than several partial ones.
+    if (out.empty() || changed * 5 > area(target) * 3) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void Painter::setRegion(const SDL_Rect* region) {
+    regionSet_ = region != nullptr;
+    region_ = region ? *region : SDL_Rect{};
+    applyClip(clip_.w > 0 ? &clip_ : nullptr);
+}
+
+void Painter::applyClip(const SDL_Rect* want) {
+    if (!regionSet_) {
+        SDL_RenderSetClipRect(r_, want);
+        return;
+    }
+    SDL_Rect both = region_;
+    if (want && !SDL_IntersectRect(want, &region_, &both)) both = {-10, -10, 1, 1};
+    SDL_RenderSetClipRect(r_, &both);
 }
 
 void Painter::beginSignature() {
     dry_ = true;
     complete_ = true;
     signature_ = 14695981039346656037ull;
+    drawHash_ = signature_;
+    ops_.clear();
     SDL_GetRendererOutputSize(r_, &width_, &height_);
     mix(width_);
     mix(height_);
@@ -132,8 +210,8 @@ void Painter::beginFrame(long long worldFrame) {
     worldFrame_ = worldFrame;
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
-    SDL_RenderSetClipRect(r_, nullptr);
     clip_ = {};
+    applyClip(nullptr);
 }
 
 void Painter::endFrame() {
@@ -212,25 +290,31 @@ void Painter::evict() {
 }
 
 void Painter::clear(Color c) {
-    if (dry_) return mix(1), mix(c);
+    if (dry_) return mix(1), mix(c), endDraw({0, 0, -1, -1});
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    if (regionSet_) {
+        // A clear covers the whole target whatever the clip: within a region, only the region.
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &region_);
+        return;
+    }
     SDL_RenderClear(r_);
 }
 
 void Painter::fillScreen(Color c) {
-    if (dry_) return mix(2), mix(c);
-    SDL_RenderSetClipRect(r_, nullptr);
+    if (dry_) return mix(2), mix(c), endDraw({0, 0, -1, -1});
     clip_ = {};
+    applyClip(nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderFillRect(r_, nullptr);
 }
 
 void Painter::setClip(const Rect* s) {
-    if (dry_) return mix(3), mix(s ? *s : Rect{});
+    if (dry_) return mix(3), mix(s ? *s : Rect{}), endDraw({0, 0, -1, -1});
     if (!s) {
         clip_ = {};
-        SDL_RenderSetClipRect(r_, nullptr);
+        applyClip(nullptr);
         return;
     }
     int x0 = int(std::floor(s->x)), x1 = int(std::ceil(s->x + s->w));
@@ -238,7 +322,7 @@ void Painter::setClip(const Rect* s) {
     SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
     if (rect.w == 0 || rect.h == 0) rect = {-10, -10, 1, 1};  // clips everything away
     clip_ = rect;
-    SDL_RenderSetClipRect(r_, &rect);
+    applyClip(&rect);
 }
 
 Painter::Placement Painter::place(const Affine& m, const Rect& l, const UvRect& uv, int tw,
@@ -273,19 +357,22 @@ Painter::Placement Painter::place(const Affine& m, const Rect& l, const UvRect& 
 void Painter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw,
                            int th) {
     Placement at = place(m, l, uv, tw, th);
+    SDL_Rect box = boxOf(at.dst.x, float(height_) - at.dst.y - at.dst.h, at.dst.x + at.dst.w,
+                         float(height_) - at.dst.y);
     if (!software_ || !at.axisAligned) {
         mix(m), mix(l), mix(uv), mix(tint);
-        return;
+        return endDraw(box);
     }
     // A software target draws an unturned quad into whole pixels (it truncates the rectangle's
     // position and size) with 8-bit colours: a quad that moved less than a pixel looks the same.
     mix(at.onTarget);
-    if (!at.onTarget) return;
+    if (!at.onTarget) return endDraw({0, 0, 0, 0});
     int rect[4] = {int(at.dst.x), int(at.dst.y), int(at.dst.w), int(at.dst.h)};
     mix(rect);
     mix(at.src);
     mix(at.flip);
     mix(sdlColor(tint));
+    endDraw(box);
 }
 
 void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
@@ -322,11 +409,13 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
             // The rectangle the target draws into: it truncates position and size.
             int w = int(dst.w), h = int(dst.h);
             SDL_Rect at{int(dst.x), int(dst.y), w, h};
-            bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-            if (w > 0 && h > 0 && (w != part.w || h != part.h) &&
-                (at.x < 0 || at.y < 0 || at.x + w > width_ || at.y + h > height_)) {
-                // Scaled across the target's edge: only what lands on the target is scaled.
-                SDL_Rect target{0, 0, width_, height_}, visible{};
+            if (w > 0 && h > 0 && (w != part.w || h != part.h)) {
+                // A scaled picture. The target scales one that crosses its edge into a surface of
+                // its full size first, and one that crosses the clip only in the part inside (its
+                // pixels then differ): such pictures are scaled here where they land, exactly as
+                // the whole scale has them. One drawn alike in two frames running is copied from
+                // a scaled copy kept for it.
+                SDL_Rect target{0, 0, width_, height_}, visible{}, inRegion{};
                 if (clip_.w > 0) SDL_IntersectRect(&target, &clip_, &target);
                 if (!SDL_IntersectRect(&at, &target, &visible)) return;
                 PictureKey key{from->picture->serial,
@@ -342,28 +431,12 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
                                visible.y - at.y,
                                visible.w,
                                visible.h};
-                copyScaledWindow(key, *from->entry, c, visible);
-                return;
-            }
-            bool whole = part.x == 0 && part.y == 0 && part.w == tw && part.h == th;
-            if (w > 0 && h > 0 && (w != part.w || h != part.h || tinted || !whole) &&
-                w <= kMaxPictureSide && h <= kMaxPictureSide) {
-                PictureKey key{from->picture->serial,
-                               from->level,
-                               w,
-                               h,
-                               packColor(c),
-                               part.x,
-                               part.y,
-                               part.w,
-                               part.h};
-                if (PictureEntry* scaled = scaledEntry(key, *from->entry, c)) {
-                    texture = scaled->texture;
-                    opaque = scaled->opaque;
-                    src = {0, 0, w, h};
-                    dst.w = float(w);
-                    dst.h = float(h);
-                    c = {255, 255, 255, 255};
+                bool all = visible.w == w && visible.h == h;
+                bool inside = !regionSet_ || (SDL_IntersectRect(&at, &region_, &inRegion) &&
+                                              inRegion.w == w && inRegion.h == h);
+                if (!all || !inside || scaledEntry(key, *from->entry)) {
+                    copyScaledWindow(key, *from->entry, c, visible);
+                    return;
                 }
             }
         }
@@ -440,8 +513,7 @@ Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
     return &e;
 }
 
-Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry& source,
-                                            SDL_Color tint) {
+Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry& source) {
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.used = frame_;
         return it->second.texture ? &it->second : nullptr;
@@ -450,73 +522,16 @@ Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry&
     // scales or fades makes none, and neither do screenshots taken frames apart.
     seen_.insert(key);
     if (!seenBefore_.count(key)) return nullptr;
-    long long bytes = (long long)(key.winW > 0 ? key.winW : key.width) *
-                      (key.winW > 0 ? key.winH : key.height) * 4;
+    long long bytes = (long long)key.winW * key.winH * 4;
     if (!roomForScaled(bytes)) return nullptr;
-    if (key.winW > 0) {
-        // A window is drawn with the tint as the target applies it (see copyScaledWindow).
-        SDL_Texture* t = windowTexture(key, source);
-        if (!t) return nullptr;
-        PictureEntry& e = pictures_[key];
-        e = {t, key.winW, key.winH, source.opaque, false, true, frame_, bytes};
-        scaledBytes_ += bytes;
-        ++stats_.scaledCopies;
-        return &e;
-    }
-    SurfacePtr to(scaledPixels(key, source, tint));
-    if (!to) return nullptr;
+    // Untinted: it is drawn with the tint as the target applies it (see copyScaledWindow).
+    SDL_Texture* t = windowTexture(key, source);
+    if (!t) return nullptr;
     PictureEntry& e = pictures_[key];
-    e.used = frame_;
-    e.scaled = true;
-    bool opaque = source.opaque && tint.a == 255;
-    e.texture = upload(r_, to.get());
-    if (!e.texture) return nullptr;
-    e.opaque = opaque;
-    e.width = to->w;
-    e.height = to->h;
-    e.bytes = bytes;
-    scaledBytes_ += e.bytes;
+    e = {t, key.winW, key.winH, source.opaque, false, true, frame_, bytes};
+    scaledBytes_ += bytes;
     ++stats_.scaledCopies;
     return &e;
-}
-
-SDL_Surface* Painter::scaledPixels(const PictureKey& key, PictureEntry& source, SDL_Color tint) {
-    SDL_Rect part{key.srcX, key.srcY, key.srcW, key.srcH};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(source.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, source.width, source.height, 32,
-                                                           pitch, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to =
-        SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = from && to;
-    if (ok && (key.width != part.w || key.height != part.h)) {
-        ok = SDL_SoftStretchLinear(from, &part, to, nullptr) == 0;
-    } else if (ok) {
-        for (int y = 0; y < to->h; ++y)
-            std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
-                        static_cast<const Uint8*>(pixels) + (part.y + y) * pitch + part.x * 4,
-                        size_t(to->w) * 4);
-    }
-    if (from) SDL_FreeSurface(from);
-    SDL_UnlockTexture(source.texture);
-    if (!ok) {
-        if (to) SDL_FreeSurface(to);
-        return nullptr;
-    }
-    // The tint, as the target would apply it: each channel times the tint's, over 255.
-    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) {
-        for (int y = 0; y < to->h; ++y) {
-            Uint8* p = static_cast<Uint8*>(to->pixels) + y * to->pitch;
-            for (int x = 0; x < to->w; ++x, p += 4) {
-                p[0] = Uint8(p[0] * tint.r / 255);
-                p[1] = Uint8(p[1] * tint.g / 255);
-                p[2] = Uint8(p[2] * tint.b / 255);
-                p[3] = Uint8(p[3] * tint.a / 255);
-            }
-        }
-    }
-    return to;
 }
 
 SDL_Texture* Painter::windowTexture(const PictureKey& key, PictureEntry& source) {
@@ -551,21 +566,31 @@ void Painter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_
     // alpha and the blending the target would give its full-size scale: the same pixels.
     SDL_Texture* texture = nullptr;
     bool once = false;
-    if (PictureEntry* e = scaledEntry(key, source, tint)) {
+    SDL_Rect shown = visible;
+    if (PictureEntry* e = scaledEntry(key, source)) {
         texture = e->texture;
     } else {
-        // Drawn once at this size (a tween is scaling it): made for this draw only.
-        texture = windowTexture(key, source);
+        // Drawn once at this size (a tween is scaling it): made for this draw only, and within a
+        // region only the region's part of it.
+        PictureKey part = key;
+        if (regionSet_) {
+            if (!SDL_IntersectRect(&visible, &region_, &shown)) return;
+            part.winX += shown.x - visible.x;
+            part.winY += shown.y - visible.y;
+            part.winW = shown.w;
+            part.winH = shown.h;
+        }
+        texture = windowTexture(part, source);
         once = true;
         ++windowsMade_;
     }
     if (!texture) return;
     bool plain = source.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    SDL_Rect src{0, 0, visible.w, visible.h};
+    SDL_Rect src{0, 0, shown.w, shown.h};
     SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopy(r_, texture, &src, &visible);
+    SDL_RenderCopy(r_, texture, &src, &shown);
     if (once) {
         // The queued copy reads the texture: run it before the texture goes.
         SDL_RenderFlush(r_);
@@ -606,7 +631,14 @@ void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
         mix(pic ? pic->serial : 0);
         mixBytes(vs.data(), vs.size() * sizeof(MeshVertex));
         mixBytes(indices.data(), indices.size() * sizeof(int));
-        return;
+        float x0 = vs[0].position.x, x1 = x0, y0 = vs[0].position.y, y1 = y0;
+        for (const MeshVertex& v : vs) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        return endDraw(boxOf(x0, y0, x1, y1));
     }
     SDL_Texture* t = pic ? pictureTexture(pic, 0) : nullptr;
     if (pic && !t) return;
@@ -640,7 +672,12 @@ void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
 }
 
 void Painter::disc(const Affine& m, const Rect& l, Color tint) {
-    if (dry_) return mix(7), mix(m), mix(l), mix(tint);
+    if (dry_) {
+        mix(7), mix(m), mix(l), mix(tint);
+        Placement at = place(m, l, {}, 1, 1);
+        return endDraw(boxOf(at.dst.x, float(height_) - at.dst.y - at.dst.h, at.dst.x + at.dst.w,
+                             float(height_) - at.dst.y));
+    }
     if (!disc_) {
         constexpr int kSide = 64;
         SDL_Surface* s =

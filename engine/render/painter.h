@@ -6,16 +6,16 @@
 // needed, so small pictures stay smooth (the software renderer samples the nearest texel). A
 // picture's pixels are decoded when a level is first needed and let go once it is uploaded; only
 // the levels drawn are held.
-// On a software target, a picture drawn unturned at the same size and tint in two world frames
-// running gets a copy scaled to that size (with the target's own filter, so the same pixels) and
-// tinted, so later frames copy it instead of filtering and tinting it again; an opaque picture
-// drawn untinted is copied without blending. A picture scaled across the target's edge (a
-// transition's circles, a background wider than the screen) is scaled only where it lands on the
-// target: the target would otherwise scale all of it into a surface of its full size first.
-// Textures unused for Renderer::kCacheFrames drawn frames are dropped; after a frame, the least
-// recently used go first while all of them hold more than kTextureBudget bytes; and a scaled copy
-// is made only while the copies, those of the frame being drawn included, stay within
-// kScaledCopyBudget bytes.
+// On a software target, a scaled picture is scaled the target's own way (linear_scale.h) but only
+// where it lands: the target itself would scale one that crosses its edge (a transition's circles,
+// a background wider than the screen) into a surface of its full size first, and one that crosses
+// the clip only in the part inside, with other pixels. A picture drawn unturned at the same size
+// in two world frames running gets a copy scaled to that size, untinted, so later frames copy it
+// (with its tint, as the target tints) instead of filtering it again; an opaque picture drawn
+// untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn frames are
+// dropped; after a frame, the least recently used go first while all of them hold more than
+// kTextureBudget bytes; and a scaled copy is made only while the copies, those of the frame being
+// drawn included, stay within kScaledCopyBudget bytes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -74,6 +74,19 @@ class Painter {
     // Clips drawing to a screen rectangle (empty: no clip).
     void setClip(const Rect* screenRect);
 
+    // Partial frames (software targets only, whose pixels stay from one frame to the next):
+    // after a signature, the parts of the target where it differs from the signature of the
+    // frame on screen (keepShownSignature), as at most kMaxRegions rectangles in target pixels
+    // (y down). False when the whole target should be drawn: nothing to compare with, another
+    // number of draws, a change of clipping, or changes over most of the target.
+    bool changedRegion(std::vector<SDL_Rect>& out) const;
+    void keepShownSignature() { shownOps_ = ops_; }
+    // Confines the drawing between beginFrame and endFrame to a rectangle (null: the whole
+    // target). Clearing fills only it; a picture scaled across its edge is scaled as a whole and
+    // copied clipped, so the region has the pixels a whole frame has there.
+    void setRegion(const SDL_Rect* region);
+    static constexpr int kMaxRegions = 4;
+
     // A quad: `local` (a rectangle in some object's space) through `toScreen`. A null texture draws
     // a plain colour.
     void quad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
@@ -109,7 +122,7 @@ class Painter {
     struct PictureKey {
         std::uint64_t serial = 0;
         int level = 0, width = 0, height = 0;
-        std::uint32_t tint = 0;  // of a scaled copy: the tint baked into its pixels
+        std::uint32_t tint = 0;                      // 0: scaled copies are untinted
         int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
         // The part of the scaled picture the copy holds (width 0: all of it).
         int winX = 0, winY = 0, winW = 0, winH = 0;
@@ -157,6 +170,20 @@ class Painter {
     // Adds to the signature what decides the pixels of a quad: on a software target only what
     // reaches whole pixels.
     void mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw, int th);
+    // What one draw adds to the signature, and where on the target it may touch (w < 0:
+    // anywhere). Bytes mixed between two draws count for the later one.
+    struct SignedDraw {
+        std::uint64_t hash = 0;
+        SDL_Rect box{};
+        bool operator==(const SignedDraw& o) const {
+            return hash == o.hash && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w &&
+                   box.h == o.box.h;
+        }
+    };
+    void endDraw(const SDL_Rect& box);
+    SDL_Rect boxOf(float x0, float y0, float x1, float y1) const;
+    // Sets the target's clip: `want` (null: none) within the region.
+    void applyClip(const SDL_Rect* want);
     void drawQuad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
                   Color tint, bool opaque, const PictureSource* from);
     void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
@@ -164,10 +191,7 @@ class Painter {
     int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
                  const UvRect& uv) const;
     PictureEntry* levelEntry(const PictureData* picture, int level);
-    PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source, SDL_Color tint);
-    // The pixels of a scaled copy (the level's part scaled to the key's size, the tint baked in),
-    // or null.
-    SDL_Surface* scaledPixels(const PictureKey& key, PictureEntry& source, SDL_Color tint);
+    PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source);
     bool roomForScaled(long long bytes);
     // A texture of the key's window of the level's part scaled to the key's size (untinted).
     SDL_Texture* windowTexture(const PictureKey& key, PictureEntry& source);
@@ -187,7 +211,16 @@ class Painter {
     SDL_Renderer* r_;
     bool dry_ = false, complete_ = true;
     std::uint64_t signature_ = 0;
+    std::uint64_t drawHash_ = 0;
+    std::vector<SignedDraw> ops_, shownOps_;
+    SDL_Rect region_{};
+    bool regionSet_ = false;
     bool software_ = false;
+
+  public:
+    bool software() const { return software_; }
+
+  private:
     int width_ = 0, height_ = 0;
     long long frame_ = 0;
     long long worldFrame_ = 0;

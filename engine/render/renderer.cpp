@@ -1,6 +1,9 @@
 #include "engine/render/renderer.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
@@ -16,6 +19,8 @@ struct Renderer::Impl {
     FrameStats last;
     bool drawn = false;  // a frame with a known signature was drawn
     std::uint64_t signature = 0;
+    std::vector<PixelRect> region;  // where the last frame was drawn (empty: everywhere)
+    bool partial = true;
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
@@ -52,6 +57,23 @@ bool Renderer::drawFrameIfChanged(World& world) {
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
+    std::vector<SDL_Rect> changed;
+    if (complete && impl_->drawn && impl_->partial && p.changedRegion(changed)) {
+        // Only where something changed; the rest of the target still shows the frame before.
+        p.beginFrame(world.time().frameCount());
+        for (const SDL_Rect& r : changed) {
+            p.setRegion(&r);
+            paint(world, p);
+        }
+        p.setRegion(nullptr);
+        p.endFrame();
+        impl_->last = p.stats();
+        impl_->region.clear();
+        for (const SDL_Rect& r : changed) impl_->region.push_back({r.x, r.y, r.w, r.h});
+        p.keepShownSignature();
+        impl_->signature = signature;
+        return true;
+    }
     drawFrame(world);
     if (!complete) {
         // What was missing was made by drawing: now the signature can be taken.
@@ -59,9 +81,18 @@ bool Renderer::drawFrameIfChanged(World& world) {
         paint(world, p);
         complete = p.endSignature(signature);
     }
+    p.keepShownSignature();
     impl_->drawn = complete;
     impl_->signature = signature;
     return true;
+}
+
+void Renderer::setPartialFrames(bool on) {
+    impl_->partial = on;
+}
+
+const std::vector<PixelRect>& Renderer::lastRegion() const {
+    return impl_->region;
 }
 
 void Renderer::drawFrame(World& world) {
@@ -71,6 +102,7 @@ void Renderer::drawFrame(World& world) {
     p.endFrame();
     impl_->last = p.stats();
     impl_->drawn = false;
+    impl_->region.clear();
 }
 
 void Renderer::paint(World& world, Painter& p) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -35,6 +36,11 @@ class World;
 namespace engine::render {
 
 class Painter;
+
+// A rectangle of target pixels, y down from the top-left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 struct FrameStats {
     int quads = 0;           // textured or plain quads drawn
@@ -61,7 +67,13 @@ class Renderer {
     // The same, only when it would differ from the frame this drew last with this call: what it
     // would draw is gathered first (no pixels are touched), and an identical frame is skipped.
     // True when it drew. A window whose content nothing moves then neither draws nor presents.
+    // On a software target, whose pixels stay, only the parts that changed are drawn when that is
+    // cheaper (a few rectangles around what moved): lastRegion() says which.
     bool drawFrameIfChanged(World& world);
+    // Whether drawFrameIfChanged may draw a frame in part (default yes).
+    void setPartialFrames(bool on);
+    // Where the last frame drawn was drawn: empty for the whole target.
+    const std::vector<PixelRect>& lastRegion() const;
     const FrameStats& lastFrame() const;
     // Drops every cached texture (after the target's textures were lost, or to free memory).
     void clearCaches();
