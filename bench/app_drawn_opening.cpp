@@ -15,6 +15,7 @@
 #include "bench_app_host.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 #include "shell/transition_effect.h"
 
@@ -71,8 +72,8 @@ void BM_LessonDrawnAsItsInputOpens(benchmark::State& state) {
         resetPeak();
         state.ResumeTiming();
         {
-            engine::render::Renderer renderer(target.renderer);  // nothing decoded yet
-            renderer.drawFrame(engine::world());
+            auto renderer = engine::makeSdlRenderer(target.renderer);  // nothing decoded yet
+            renderer->drawFrame(engine::world());
         }
         state.PauseTiming();
         peak = std::max(peak, residentKb("VmHWM:") - before);
@@ -89,7 +90,8 @@ void BM_TransitionFrameDrawn(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    engine::render::Renderer renderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer);
+    engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
     TransitionEffect& fx = *TransitionEffect::instance;
     // Frames of covering and uncovering the screen, one after the other, a frame an iteration.
@@ -126,7 +128,8 @@ void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    engine::render::Renderer renderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer);
+    engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
     long frames = 0, drawn = 0;
     double area = 0;  // of the target, drawn in all

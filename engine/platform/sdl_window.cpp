@@ -16,6 +16,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/event_system.h"
@@ -180,7 +181,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_RendererInfo info{};
     w->software_ = SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    w->renderer_ = std::make_unique<render::Renderer>(w->sdlRenderer_);
+    w->renderer_ = makeSdlRenderer(w->sdlRenderer_);
     w->syncScreen();
     w->lastPresent_ = SDL_GetPerformanceCounter();
     return w;

@@ -1,7 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -14,8 +12,9 @@
 namespace engine::render {
 
 struct Renderer::Impl {
-    explicit Impl(SDL_Renderer* r) : painter(r) {}
-    Painter painter;
+    explicit Impl(std::unique_ptr<Painter> p) : owned(std::move(p)), painter(*owned) {}
+    std::unique_ptr<Painter> owned;
+    Painter& painter;
     FrameStats last;
     bool drawn = false;  // a frame with a known signature was drawn
     std::uint64_t signature = 0;
@@ -23,7 +22,8 @@ struct Renderer::Impl {
     bool partial = true;
 };
 
-Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+Renderer::Renderer(std::unique_ptr<Painter> painter)
+    : impl_(std::make_unique<Impl>(std::move(painter))) {}
 Renderer::~Renderer() = default;
 
 const FrameStats& Renderer::lastFrame() const {
@@ -57,19 +57,18 @@ bool Renderer::drawFrameIfChanged(World& world) {
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
-    std::vector<SDL_Rect> changed;
+    std::vector<PixelRect> changed;
     if (complete && impl_->drawn && impl_->partial && p.changedRegion(changed)) {
         // Only where something changed; the rest of the target still shows the frame before.
         p.beginFrame(world.time().frameCount());
-        for (const SDL_Rect& r : changed) {
+        for (const PixelRect& r : changed) {
             p.setRegion(&r);
             paint(world, p);
         }
         p.setRegion(nullptr);
         p.endFrame();
         impl_->last = p.stats();
-        impl_->region.clear();
-        for (const SDL_Rect& r : changed) impl_->region.push_back({r.x, r.y, r.w, r.h});
+        impl_->region = changed;
         p.keepShownSignature();
         impl_->signature = signature;
         return true;

@@ -1,4 +1,5 @@
-// Draws a world onto an SDL renderer: the window's and the offscreen screenshot's, so both show
+// Draws a world through a painter, a backend's drawing onto its target: the window's and the
+// offscreen screenshot's, so both show
 // the same picture.
 //
 // One frame, in this order:
@@ -27,8 +28,6 @@
 #include <memory>
 #include <vector>
 
-struct SDL_Renderer;
-
 namespace engine {
 class World;
 }
@@ -56,8 +55,9 @@ class Renderer {
   public:
     static constexpr int kCacheFrames = 600;
 
-    // Draws onto `target`, which the caller owns and keeps alive for the renderer's life.
-    explicit Renderer(SDL_Renderer* target);
+    // Draws with `painter`, a backend's drawing onto its target (the SDL one:
+    // engine/platform/sdl_painter.h, makeSdlRenderer).
+    explicit Renderer(std::unique_ptr<Painter> painter);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -87,7 +88,9 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
     };
     Target partial, whole;
     // The reference skips and draws the same frames, always whole.
-    render::Renderer partialRenderer(partial.renderer), wholeRenderer(whole.renderer);
+    auto partialOwned = makeSdlRenderer(partial.renderer),
+         wholeOwned = makeSdlRenderer(whole.renderer);
+    render::Renderer &partialRenderer = *partialOwned, &wholeRenderer = *wholeOwned;
     wholeRenderer.setPartialFrames(false);
     world.step(1.0 / 60);
     partialRenderer.drawFrameIfChanged(world);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/picture.h"
-#include "engine/render/painter.h"
+#include "engine/platform/sdl_painter.h"
 #include "render_fixture.h"
 
 namespace {
 
 using namespace engine;
-using render::Painter;
+using Painter = SdlPainter;
 using rendertest::RenderTest;
 
 // A software target of `w` x `h` pixels with its painter.

@@ -1,4 +1,4 @@
-#include "engine/render/painter.h"
+#include "engine/platform/sdl_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,21 @@
 #include "engine/core/log.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/render/linear_scale.h"
+#include "engine/render/renderer.h"
 
-namespace engine::render {
+namespace engine {
+
+using render::FrameStats;
+using render::PixelRect;
+using render::Renderer;
 namespace {
 
 constexpr int kMaxLevels = 8;
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+SDL_Texture* sdlTexture(const void* t) {
+    return static_cast<SDL_Texture*>(const_cast<void*>(t));
+}
 
 Uint8 byte(float v) {
     return Uint8(std::lround(clamp01(v) * 255.0f));
@@ -76,27 +85,27 @@ std::string textKey(const TextRequest& r) {
     return k.str();
 }
 
-Painter::Painter(SDL_Renderer* target) : r_(target) {
+SdlPainter::SdlPainter(SDL_Renderer* target) : r_(target) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Painter::~Painter() {
+SdlPainter::~SdlPainter() {
     clearCaches();
 }
 
-void Painter::clearCaches() {
+void SdlPainter::clearCaches() {
     for (auto& [key, e] : pictures_) drop(e);
     pictures_.clear();
     for (auto& [key, e] : texts_)
-        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+        if (e.tex.texture) SDL_DestroyTexture(sdlTexture(e.tex.texture));
     texts_.clear();
     if (disc_) SDL_DestroyTexture(disc_);
     disc_ = nullptr;
 }
 
-void Painter::mixBytes(const void* data, size_t size) {
+void SdlPainter::mixBytes(const void* data, size_t size) {
     const auto* b = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
         signature_ = (signature_ ^ b[i]) * 1099511628211ull;
@@ -104,20 +113,21 @@ void Painter::mixBytes(const void* data, size_t size) {
     }
 }
 
-void Painter::endDraw(const SDL_Rect& box) {
+void SdlPainter::endDraw(const SDL_Rect& box) {
     ops_.push_back({drawHash_, box});
     drawHash_ = 14695981039346656037ull;
 }
 
-SDL_Rect Painter::boxOf(float x0, float y0, float x1, float y1) const {
+SDL_Rect SdlPainter::boxOf(float x0, float y0, float x1, float y1) const {
     // Screen (y up) to target pixels (y down), a pixel wider each way for filtering's sake.
     int left = int(std::floor(x0)) - 1, right = int(std::ceil(x1)) + 1;
     int top = int(std::floor(height_ - y1)) - 1, bottom = int(std::ceil(height_ - y0)) + 1;
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-bool Painter::changedRegion(std::vector<SDL_Rect>& out) const {
-    out.clear();
+bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
+    result.clear();
+    std::vector<SDL_Rect> out;
     if (!software_ || ops_.size() != shownOps_.size()) return false;
     const SDL_Rect target{0, 0, width_, height_};
     auto area = [](const SDL_Rect& r) { return (long long)r.w * r.h; };
@@ -159,20 +169,18 @@ bool Painter::changedRegion(std::vector<SDL_Rect>& out) const {
     long long changed = 0;
     for (const SDL_Rect& r : out) changed += area(r);
     // Over most of the target, one whole frame costs less than several partial ones.
-    if (out.empty() || changed * 5 > area(target) * 3) {
-        out.clear();
-        return false;
-    }
+    if (out.empty() || changed * 5 > area(target) * 3) return false;
+    for (const SDL_Rect& r : out) result.push_back({r.x, r.y, r.w, r.h});
     return true;
 }
 
-void Painter::setRegion(const SDL_Rect* region) {
+void SdlPainter::setRegion(const PixelRect* region) {
     regionSet_ = region != nullptr;
-    region_ = region ? *region : SDL_Rect{};
+    region_ = region ? SDL_Rect{region->x, region->y, region->w, region->h} : SDL_Rect{};
     applyClip(clip_.w > 0 ? &clip_ : nullptr);
 }
 
-void Painter::applyClip(const SDL_Rect* want) {
+void SdlPainter::applyClip(const SDL_Rect* want) {
     if (!regionSet_) {
         SDL_RenderSetClipRect(r_, want);
         return;
@@ -182,7 +190,7 @@ void Painter::applyClip(const SDL_Rect* want) {
     SDL_RenderSetClipRect(r_, &both);
 }
 
-void Painter::beginSignature() {
+void SdlPainter::beginSignature() {
     dry_ = true;
     complete_ = true;
     signature_ = 14695981039346656037ull;
@@ -193,13 +201,13 @@ void Painter::beginSignature() {
     mix(height_);
 }
 
-bool Painter::endSignature(std::uint64_t& signature) {
+bool SdlPainter::endSignature(std::uint64_t& signature) {
     dry_ = false;
     signature = signature_;
     return complete_;
 }
 
-void Painter::beginFrame(long long worldFrame) {
+void SdlPainter::beginFrame(long long worldFrame) {
     ++frame_;
     if (worldFrame != worldFrame_) {
         // What was drawn in the frame before this one; a world that did not step keeps its own.
@@ -214,7 +222,7 @@ void Painter::beginFrame(long long worldFrame) {
     applyClip(nullptr);
 }
 
-void Painter::endFrame() {
+void SdlPainter::endFrame() {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
     if (frame_ % 60 == 0) evict();
@@ -229,14 +237,14 @@ void Painter::endFrame() {
     stats_.cachedTexts = int(texts_.size());
 }
 
-void Painter::drop(PictureEntry& e) {
+void SdlPainter::drop(PictureEntry& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     (e.scaled ? scaledBytes_ : textureBytes_) -= e.bytes;
     e.bytes = 0;
 }
 
-void Painter::keepWithinBudget() {
+void SdlPainter::keepWithinBudget() {
     if (textureBytes_ + scaledBytes_ <= kTextureBudget) return;
     std::vector<std::pair<long long, PictureKey>> byAge;
     for (auto& [key, e] : pictures_)
@@ -251,7 +259,7 @@ void Painter::keepWithinBudget() {
     }
 }
 
-bool Painter::roomForScaled(long long bytes) {
+bool SdlPainter::roomForScaled(long long bytes) {
     if (bytes > kScaledCopyBudget) return false;
     if (scaledBytes_ + bytes <= kScaledCopyBudget) return true;
     // The least recently drawn copies make room; those drawn in this frame stay.
@@ -269,7 +277,7 @@ bool Painter::roomForScaled(long long bytes) {
     return scaledBytes_ + bytes <= kScaledCopyBudget;
 }
 
-void Painter::evict() {
+void SdlPainter::evict() {
     long long oldest = frame_ - Renderer::kCacheFrames;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.used < oldest) {
@@ -281,7 +289,7 @@ void Painter::evict() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used < oldest) {
-            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            if (it->second.tex.texture) SDL_DestroyTexture(sdlTexture(it->second.tex.texture));
             it = texts_.erase(it);
         } else {
             ++it;
@@ -289,7 +297,7 @@ void Painter::evict() {
     }
 }
 
-void Painter::clear(Color c) {
+void SdlPainter::clear(Color c) {
     if (dry_) return mix(1), mix(c), endDraw({0, 0, -1, -1});
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     if (regionSet_) {
@@ -301,7 +309,7 @@ void Painter::clear(Color c) {
     SDL_RenderClear(r_);
 }
 
-void Painter::fillScreen(Color c) {
+void SdlPainter::fillScreen(Color c) {
     if (dry_) return mix(2), mix(c), endDraw({0, 0, -1, -1});
     clip_ = {};
     applyClip(nullptr);
@@ -310,7 +318,7 @@ void Painter::fillScreen(Color c) {
     SDL_RenderFillRect(r_, nullptr);
 }
 
-void Painter::setClip(const Rect* s) {
+void SdlPainter::setClip(const Rect* s) {
     if (dry_) return mix(3), mix(s ? *s : Rect{}), endDraw({0, 0, -1, -1});
     if (!s) {
         clip_ = {};
@@ -325,8 +333,8 @@ void Painter::setClip(const Rect* s) {
     applyClip(&rect);
 }
 
-Painter::Placement Painter::place(const Affine& m, const Rect& l, const UvRect& uv, int tw,
-                                  int th) const {
+SdlPainter::Placement SdlPainter::place(const Affine& m, const Rect& l, const UvRect& uv, int tw,
+                                        int th) const {
     Placement at;
     Vec2* p = at.corners;
     p[0] = m.apply({l.x, l.y});
@@ -354,8 +362,8 @@ Painter::Placement Painter::place(const Affine& m, const Rect& l, const UvRect& 
     return at;
 }
 
-void Painter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw,
-                           int th) {
+void SdlPainter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw,
+                              int th) {
     Placement at = place(m, l, uv, tw, th);
     SDL_Rect box = boxOf(at.dst.x, float(height_) - at.dst.y - at.dst.h, at.dst.x + at.dst.w,
                          float(height_) - at.dst.y);
@@ -375,13 +383,14 @@ void Painter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Col
     endDraw(box);
 }
 
-void Painter::quad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
-                   Color tint) {
-    drawQuad(texture, m, l, uv, tint, false, nullptr);
+void SdlPainter::quad(const void* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                      Color tint) {
+    // The textures this painter hands out (texts) are its own.
+    drawQuad(sdlTexture(texture), m, l, uv, tint, false, nullptr);
 }
 
-void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
-                       Color tint, bool opaque, const PictureSource* from) {
+void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                          Color tint, bool opaque, const PictureSource* from) {
     if (tint.a <= 0.0f) return;
     int tw = 0, th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -458,8 +467,8 @@ void Painter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, con
     triangles(texture, v, 4, kQuadIndices, 6);
 }
 
-void Painter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
-                        int indexCount) {
+void SdlPainter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
+                           int indexCount) {
     if (!software_) {
         SDL_RenderGeometry(r_, texture, v, count, indices, indexCount);
         return;
@@ -472,8 +481,8 @@ void Painter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, co
     }
 }
 
-int Painter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
-                      const UvRect& uv) const {
+int SdlPainter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
+                         const UvRect& uv) const {
     const int rw = pic->rasterWidth, rh = pic->rasterHeight;
     if (rw <= 0 || rh <= 0) return 0;
     float screenW = std::hypot(m.a, m.b) * std::fabs(l.w),
@@ -490,7 +499,7 @@ int Painter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
     return level;
 }
 
-Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
+SdlPainter::PictureEntry* SdlPainter::levelEntry(const PictureData* pic, int level) {
     if (!pic || pic->serial == 0) return nullptr;
     PictureEntry& e = pictures_[PictureKey{pic->serial, level, 0, 0}];
     e.used = frame_;
@@ -513,7 +522,7 @@ Painter::PictureEntry* Painter::levelEntry(const PictureData* pic, int level) {
     return &e;
 }
 
-Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry& source) {
+SdlPainter::PictureEntry* SdlPainter::scaledEntry(const PictureKey& key, PictureEntry& source) {
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.used = frame_;
         return it->second.texture ? &it->second : nullptr;
@@ -534,7 +543,7 @@ Painter::PictureEntry* Painter::scaledEntry(const PictureKey& key, PictureEntry&
     return &e;
 }
 
-SDL_Texture* Painter::windowTexture(const PictureKey& key, PictureEntry& source) {
+SDL_Texture* SdlPainter::windowTexture(const PictureKey& key, PictureEntry& source) {
     // In the picture's own format, written in place: no surface besides the texture's.
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                        key.winW, key.winH);
@@ -547,9 +556,9 @@ SDL_Texture* Painter::windowTexture(const PictureKey& key, PictureEntry& source)
     }
     if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
         const auto* part = static_cast<const Uint8*>(from) + key.srcY * fromPitch + key.srcX * 4;
-        scaleLinearWindow({part, fromPitch, key.srcW, key.srcH}, {key.width, key.height},
-                          {key.winX, key.winY, key.winW, key.winH}, static_cast<Uint8*>(to),
-                          toPitch);
+        render::scaleLinearWindow({part, fromPitch, key.srcW, key.srcH}, {key.width, key.height},
+                                  {key.winX, key.winY, key.winW, key.winH}, static_cast<Uint8*>(to),
+                                  toPitch);
         SDL_UnlockTexture(t);
     } else {
         SDL_DestroyTexture(t);
@@ -560,8 +569,8 @@ SDL_Texture* Painter::windowTexture(const PictureKey& key, PictureEntry& source)
     return t;
 }
 
-void Painter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
-                               const SDL_Rect& visible) {
+void SdlPainter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
+                                  const SDL_Rect& visible) {
     // The window is untinted and in the picture's own format, and is copied with the tint, the
     // alpha and the blending the target would give its full-size scale: the same pixels.
     SDL_Texture* texture = nullptr;
@@ -602,13 +611,13 @@ void Painter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* Painter::pictureTexture(const PictureData* pic, int level) {
+SDL_Texture* SdlPainter::pictureTexture(const PictureData* pic, int level) {
     PictureEntry* e = levelEntry(pic, level);
     return e ? e->texture : nullptr;
 }
 
-void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
-                      Color tint) {
+void SdlPainter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
+                         Color tint) {
     if (!pic || tint.a <= 0.0f) return;
     int level = levelFor(pic, m, l, uv);
     if (dry_) {
@@ -623,8 +632,8 @@ void Painter::picture(const PictureData* pic, const Affine& m, const Rect& l, co
     drawQuad(e->texture, m, l, uv, tint, e->opaque, &from);
 }
 
-void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
-                   const std::vector<int>& indices) {
+void SdlPainter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
+                      const std::vector<int>& indices) {
     if (vs.empty() || indices.empty()) return;
     if (dry_) {
         mix(6);
@@ -652,7 +661,7 @@ void Painter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
     stats_.triangles += int(indices.size() / 3);
 }
 
-void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
+void SdlPainter::ellipse(const Affine& m, const Rect& l, Color tint) {
     if (tint.a <= 0) return;
     Vec2 c{l.x + l.w / 2, l.y + l.h / 2};
     Vec2 r{l.w / 2, l.h / 2};
@@ -671,7 +680,7 @@ void Painter::ellipse(const Affine& m, const Rect& l, Color tint) {
     mesh(nullptr, vs, idx);
 }
 
-void Painter::disc(const Affine& m, const Rect& l, Color tint) {
+void SdlPainter::disc(const Affine& m, const Rect& l, Color tint) {
     if (dry_) {
         mix(7), mix(m), mix(l), mix(tint);
         Placement at = place(m, l, {}, 1, 1);
@@ -699,7 +708,7 @@ void Painter::disc(const Affine& m, const Rect& l, Color tint) {
     quad(disc_, m, l, {}, tint);
 }
 
-const TextTexture* Painter::text(const TextRequest& request) {
+const TextTexture* SdlPainter::text(const TextRequest& request) {
     if (request.text.empty()) return nullptr;
     std::string key = textKey(request);
     auto it = texts_.find(key);
@@ -726,4 +735,8 @@ const TextTexture* Painter::text(const TextRequest& request) {
     return it->second.tex.texture ? &it->second.tex : nullptr;
 }
 
-}  // namespace engine::render
+std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target) {
+    return std::make_unique<render::Renderer>(std::make_unique<SdlPainter>(target));
+}
+
+}  // namespace engine
