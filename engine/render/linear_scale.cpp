@@ -42,21 +42,27 @@ Taps taps(int source, int scaled, int first, int count) {
 void scaleLinearWindow(const PixelsView& from, ScaledSize size, const ScaledWindow& window,
                        std::uint8_t* out, int outPitch) {
     if (from.width < 1 || from.height < 1 || size.width < 1 || size.height < 1) return;
+    if (window.width < 1 || window.height < 1) return;
     Taps cols = taps(from.width, size.width, window.x, window.width);
     Taps rows = taps(from.height, size.height, window.y, window.height);
+    // The source columns the window reads; each output row mixes its two source rows over them
+    // once (kept whole, as the target keeps them), then each pixel mixes two of those.
+    const int first = cols.a.front(), last = cols.b.back();
+    std::vector<int> line(std::size_t(last - first + 1) * 4);
     for (int y = 0; y < window.height; ++y) {
         const std::uint8_t* r0 = from.pixels + rows.a[std::size_t(y)] * from.pitch;
         const std::uint8_t* r1 = from.pixels + rows.b[std::size_t(y)] * from.pitch;
-        int wy = rows.w[std::size_t(y)];
+        const int wy = rows.w[std::size_t(y)];
+        for (int x = first; x <= last; ++x)
+            for (int c = 0; c < 4; ++c)
+                line[std::size_t(x - first) * 4 + std::size_t(c)] =
+                    r0[x * 4 + c] * (128 - wy) + r1[x * 4 + c] * wy;
         std::uint8_t* o = out + y * outPitch;
         for (int x = 0; x < window.width; ++x, o += 4) {
-            int xa = cols.a[std::size_t(x)] * 4, xb = cols.b[std::size_t(x)] * 4,
-                wx = cols.w[std::size_t(x)];
-            for (int c = 0; c < 4; ++c) {
-                int left = r0[xa + c] * (128 - wy) + r1[xa + c] * wy;
-                int right = r0[xb + c] * (128 - wy) + r1[xb + c] * wy;
-                o[c] = std::uint8_t((left * (128 - wx) + right * wx) >> 14);
-            }
+            const int* a = &line[std::size_t(cols.a[std::size_t(x)] - first) * 4];
+            const int* b = &line[std::size_t(cols.b[std::size_t(x)] - first) * 4];
+            const int wx = cols.w[std::size_t(x)];
+            for (int c = 0; c < 4; ++c) o[c] = std::uint8_t((a[c] * (128 - wx) + b[c] * wx) >> 14);
         }
     }
 }
