@@ -1,6 +1,6 @@
-// The SDL window (declared in engine/platform/sdl_window.h). It is built with the render module:
-// it draws with the Renderer and feeds the UI event system, which the platform module does not
-// link against.
+// The SDL window (declared in engine/platform/sdl_window.h). It is built with the SDL backend
+// module: it draws with the Renderer through the SDL painter and feeds the UI event system, which
+// the platform module does not link against.
 #include "engine/platform/sdl_window.h"
 
 #include <SDL2/SDL.h>

@@ -20,9 +20,10 @@
 // Screen space is pixels with the origin at the lower-left; the target's y runs downwards, and the
 // renderer flips it. The target must be Screen::width() x Screen::height() pixels.
 //
-// Caches: a texture per decoded picture and per distinct text raster (text, font, pixel size,
-// wrap, alignment, colour). A fade changes only the vertex alpha, so it never re-renders; an entry
-// unused for kCacheFrames frames is dropped.
+// Caches (the painter's): a texture per decoded picture and per distinct text raster (text, font,
+// pixel size, wrap, alignment, colour), and scaled copies of steady pictures, each within a byte
+// budget. A fade changes only the vertex alpha, so it never re-renders; an entry unused for
+// kCacheFrames frames is dropped.
 #pragma once
 
 #include <memory>
