@@ -8,6 +8,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 
 template <class Step>
@@ -21,7 +22,8 @@ void runDrawnFrames(benchmark::State& state, engine::World& world, Step step) {
         return;
     }
     {
-        engine::render::Renderer renderer(target);
+        auto owned = engine::makeSdlRenderer(target);
+        engine::render::Renderer& renderer = *owned;
         renderer.drawFrame(world);
         for (auto _ : state) {
             step();

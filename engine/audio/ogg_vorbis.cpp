@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <set>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
@@ -82,13 +83,74 @@ std::string describe(long code) {
 
 }  // namespace
 
+// Every clip that holds decoded samples, with the bytes they hold, under one lock. A clip's own
+// lock is never waited for while this one is held (only tried), so the two cannot deadlock.
+struct DecodedClips {
+    std::mutex mutex;
+    std::set<EncodedClip*> held;
+    long long bytes = 0;
+    long long budget = 4ll << 20;
+    unsigned long long clock = 0;
+
+    static DecodedClips& get() {
+        static DecodedClips d;
+        return d;
+    }
+    unsigned long long tick() {
+        std::lock_guard lock(mutex);
+        return ++clock;
+    }
+    // `clip` now holds `size` bytes; the least recently used others give theirs back while all
+    // hold more than the budget.
+    void add(EncodedClip* clip, long long size) {
+        std::lock_guard lock(mutex);
+        held.insert(clip);
+        bytes += size;
+        while (bytes > budget) {
+            EncodedClip* oldest = nullptr;
+            for (EncodedClip* c : held)
+                if (c != clip && (!oldest || c->lastUse_ < oldest->lastUse_)) oldest = c;
+            if (!oldest || !oldest->mutex_.try_lock()) break;
+            bytes -= static_cast<long long>(oldest->samples_.size() * sizeof(std::int16_t));
+            std::vector<std::int16_t>().swap(oldest->samples_);
+            oldest->done_ = false;
+            held.erase(oldest);
+            oldest->mutex_.unlock();
+        }
+    }
+    void remove(EncodedClip* clip, long long size) {
+        std::lock_guard lock(mutex);
+        if (held.erase(clip)) bytes -= size;
+    }
+};
+
+long long decodedClipBudget() {
+    std::lock_guard lock(DecodedClips::get().mutex);
+    return DecodedClips::get().budget;
+}
+void setDecodedClipBudget(long long bytes) {
+    std::lock_guard lock(DecodedClips::get().mutex);
+    DecodedClips::get().budget = bytes;
+}
+long long decodedClipBytes() {
+    std::lock_guard lock(DecodedClips::get().mutex);
+    return DecodedClips::get().bytes;
+}
+
+EncodedClip::~EncodedClip() {
+    DecodedClips::get().remove(this,
+                               static_cast<long long>(samples_.size() * sizeof(std::int16_t)));
+}
+
 bool EncodedClip::decoded() const {
     std::lock_guard lock(mutex_);
     return done_;
 }
 
 std::span<const std::int16_t> EncodedClip::samples(const std::string& label) {
-    std::lock_guard lock(mutex_);
+    unsigned long long now = DecodedClips::get().tick();
+    std::unique_lock lock(mutex_);
+    lastUse_ = now;
     if (done_) return samples_;
     done_ = true;
     const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
@@ -120,15 +182,18 @@ std::span<const std::int16_t> EncodedClip::samples(const std::string& label) {
         }
     }
     if (problem.empty() && got < want) problem = "the audio ends early";
-    if (!problem.empty()) {
+    if (!problem.empty() && !damageLogged_) {
+        damageLogged_ = true;
         double at = double(got / static_cast<std::size_t>(channels_)) /
                     double(std::max<std::size_t>(1, frames_)) * 100.0;
         logLine("sound clip " + label + ": decoding stopped at " + std::to_string(int(at)) +
                 " % of it (" + problem + "); the rest is silent");
     }
-    bytes_.clear();
-    bytes_.shrink_to_fit();
-    return samples_;
+    std::span<const std::int16_t> out = samples_;
+    long long size = static_cast<long long>(samples_.size() * sizeof(std::int16_t));
+    lock.unlock();
+    DecodedClips::get().add(this, size);
+    return out;
 }
 
 std::shared_ptr<ClipData> parseOgg(std::vector<unsigned char> bytes, std::string& why) {

@@ -15,6 +15,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -384,6 +386,20 @@ std::shared_ptr<SDL_Surface> rasterizeText(const TextRequest& r) {
         }
     }
     return std::shared_ptr<SDL_Surface>(block, SDL_FreeSurface);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void installSdlTextMeasurer() {
+    Text::setMeasurer([](const Text& t) -> Vec2 {
+        if (t.text.empty() || t.fontSize <= 0) return {};
+        TextRequest r = render::textRequestFor(t, t.fontSize, 0);
+        TextBlockSize s = measureText(r);
+        float k = t.fontSize / float(r.pixelSize);
+        return {s.width * k, s.height * k};
+    });
 }
 
 }  // namespace engine

@@ -1,18 +1,22 @@
-// The SDL window (declared in engine/platform/sdl_window.h). It is built with the render module:
-// it draws with the Renderer and feeds the UI event system, which the platform module does not
-// link against.
+// The SDL window (declared in engine/platform/sdl_window.h). It is built with the SDL backend
+// module: it draws with the Renderer through the SDL painter and feeds the UI event system, which
+// the platform module does not link against.
 #include "engine/platform/sdl_window.h"
 
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/event_system.h"
@@ -64,6 +68,31 @@ Key keyFor(SDL_Keycode k) {
     }
 }
 
+// The GL_RENDERER string of the current GL context ("" without one).
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether the system has a GPU device a GL driver could use (always on systems where we cannot
+// tell).
+bool hasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::string noDisplay(const std::string& why) {
     return "no display could be opened (" + why + "): try --headless";
 }
@@ -74,6 +103,14 @@ double seconds(Uint64 ticks) {
 
 }  // namespace
 
+WindowRenderer windowRendererFor(std::string_view glRenderer) {
+    std::string name(glRenderer);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(software) != std::string::npos) return WindowRenderer::Software;
+    return WindowRenderer::Gpu;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
         if (error) *error = noDisplay(why);
@@ -83,6 +120,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Full-resolution drawing on high-dpi displays where the system would otherwise scale us up.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // The window's own surface, never a GL texture behind it, when the window draws in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a session folder there is no Wayland compositor to reach, and its client library
     // would print a line of its own on the way: try the others only.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("XDG_RUNTIME_DIR") &&
@@ -113,7 +152,23 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return fail(why);
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    // Without a GPU device GL can only be a software rasteriser: not even loaded (it would cost
+    // more memory than the whole app).
+    if (chosen || hasGpuDevice()) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (w->sdlRenderer_ && !chosen) {
+        // A GL renderer without a GPU is a software rasteriser behind GL: many threads, every
+        // frame in full. Drawing straight onto the window's surface is far cheaper there.
+        SDL_RendererInfo info{};
+        std::string gl = glRendererName();
+        if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
+            std::string_view(info.name).starts_with("opengl") &&
+            windowRendererFor(gl) == WindowRenderer::Software) {
+            logLine("the window draws in software (the only GL is " + gl + ")");
+            SDL_DestroyRenderer(w->sdlRenderer_);
+            w->sdlRenderer_ = nullptr;
+        }
+    }
     if (!w->sdlRenderer_)
         w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdlRenderer_) {
@@ -123,7 +178,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no renderer for the window: " + why);
     }
-    w->renderer_ = std::make_unique<render::Renderer>(w->sdlRenderer_);
+    SDL_RendererInfo info{};
+    w->software_ = SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    w->renderer_ = makeSdlRenderer(w->sdlRenderer_);
     w->syncScreen();
     w->lastPresent_ = SDL_GetPerformanceCounter();
     return w;
@@ -296,7 +354,16 @@ void SdlWindow::present() {
         SDL_RenderPresent(sdlRenderer_);
         redraw_ = false;
     } else if (renderer_->drawFrameIfChanged(world())) {
-        SDL_RenderPresent(sdlRenderer_);
+        const auto& region = renderer_->lastRegion();
+        if (region.empty() || !software_) {
+            SDL_RenderPresent(sdlRenderer_);
+        } else {
+            // Drawn in the window's own surface: show only the rectangles that changed.
+            std::vector<SDL_Rect> rects;
+            for (const auto& r : region) rects.push_back({r.x, r.y, r.w, r.h});
+            SDL_RenderFlush(sdlRenderer_);
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        }
     }
     // Where vsync does not hold the rate (a virtual display, a driver that ignores it), wait out
     // the frame ourselves rather than spin.

@@ -14,6 +14,11 @@
 //     waits out the rest of the frame where vsync does not hold the rate (a virtual display). A
 //     frame that would look exactly like the one on screen is neither drawn nor shown, so a still
 //     screen costs only the app's update and a sleep; an uncovered or resized window is redrawn.
+//   - The window draws with the GPU through SDL's accelerated renderer, except where the only GL is
+//     a software rasteriser (no GPU device at all, or a GL that names itself so): there it draws
+//     with SDL's software renderer straight onto the window's surface, the same drawing as
+//     screenshots, at a fraction of the cost and memory. SDL_RENDER_DRIVER in the environment
+//     overrides the choice.
 // Without a display (no X or Wayland server; only SDL's offscreen or dummy video answers), open()
 // returns null and a one-line reason that suggests --headless.
 //
@@ -24,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +49,10 @@ struct WindowOptions {
     int framesPerSecond = 60;      // the cap present() holds when vsync does not
     std::string screenshotFolder;  // where F12 saves ("" : the working folder)
 };
+
+// How the window draws, by the GL_RENDERER name of the machine's GL.
+enum class WindowRenderer { Gpu, Software };
+WindowRenderer windowRendererFor(std::string_view glRenderer);
 
 class SdlWindow {
   public:
@@ -77,7 +87,8 @@ class SdlWindow {
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<render::Renderer> renderer_;
     bool paused_ = false;
-    bool redraw_ = true;  // the next present() draws whatever it would skip
+    bool software_ = false;  // drawing in software onto the window's own surface
+    bool redraw_ = true;     // the next present() draws whatever it would skip
     bool mouseDown_ = false;
     unsigned long long lastFrame_ = 0;    // performance counter at the previous frameSeconds()
     unsigned long long lastPresent_ = 0;  // at the previous present()

@@ -1,32 +1,21 @@
-// The renderer's drawing primitives and caches (internal to engine/render).
+// The drawing primitives a frame is drawn with, and the frame's signature (internal to
+// engine/render and its backends).
 //
 // Everything is drawn as quads or triangle lists in screen space (pixels, origin lower-left, y up);
-// the painter flips y for the target. Picture textures are kept per picture and per reduction
-// level: a picture drawn much smaller than its raster is sampled from a copy halved as often as
-// needed, so small pictures stay smooth (the software renderer samples the nearest texel). A
-// picture's pixels are decoded when a level is first needed and let go once it is uploaded; only
-// the levels drawn are held.
-// On a software target, a picture drawn unturned at the same size and tint in two world frames
-// running gets a copy scaled to that size (with the target's own filter, so the same pixels) and
-// tinted, so later frames copy it instead of filtering and tinting it again; an opaque picture
-// drawn untinted is copied without blending. Textures unused for Renderer::kCacheFrames drawn
-// frames are dropped, and the least recently used go first once they hold more than
-// kTextureBudget bytes.
+// the backend flips y for its target. Between beginSignature and endSignature nothing is drawn,
+// decoded or rastered: every call only adds what it would draw to a signature of the frame, so
+// that a frame like the one on screen need not be drawn at all, or, on a target whose pixels stay
+// from one frame to the next, only where it changed. The SDL backend:
+// engine/platform/sdl_painter.h.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/picture.h"
 #include "engine/core/math.h"
-#include "engine/platform/sdl_text.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_request.h"
 
 namespace engine::render {
 
@@ -35,9 +24,9 @@ struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-// A text raster ready to draw: its texture and its size in pixels.
+// A text raster ready to draw: the backend's texture and its size in pixels.
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    const void* texture = nullptr;
     int width = 0, height = 0;
 };
 
@@ -49,122 +38,45 @@ struct MeshVertex {
 
 class Painter {
   public:
-    explicit Painter(SDL_Renderer* target);
-    ~Painter();
+    virtual ~Painter() = default;
 
     // `worldFrame`: the world's frame count, which tells a picture that stays the same size.
-    void beginFrame(long long worldFrame);
-    // Between these two, nothing is drawn, decoded or rastered: every call only adds what it would
-    // draw to a signature of the frame. False from endSignature when the frame needs something not
-    // made yet (a new text), which always counts as a change.
-    void beginSignature();
-    bool endSignature(std::uint64_t& signature);
-    void endFrame();
-    FrameStats& stats() { return stats_; }
-    void clearCaches();
-    int height() const { return height_; }
-    int width() const { return width_; }
+    virtual void beginFrame(long long worldFrame) = 0;
+    virtual void endFrame() = 0;
+    // False from endSignature when the frame needs something not made yet (a new text), which
+    // always counts as a change.
+    virtual void beginSignature() = 0;
+    virtual bool endSignature(std::uint64_t& signature) = 0;
+    virtual FrameStats& stats() = 0;
+    virtual void clearCaches() = 0;
 
-    void clear(Color c);
-    void fillScreen(Color c);
-    // Clips drawing to a screen rectangle (empty: no clip).
-    void setClip(const Rect* screenRect);
+    // Partial frames: after a signature, the parts of the target where it differs from the
+    // signature kept by keepShownSignature (the frame on screen), as a few rectangles. False
+    // when the whole target should be drawn (always, on a target that does not keep its pixels).
+    virtual bool changedRegion(std::vector<PixelRect>& out) const = 0;
+    virtual void keepShownSignature() = 0;
+    // Confines drawing between beginFrame and endFrame to a rectangle (null: the whole target),
+    // with the pixels a whole frame has there.
+    virtual void setRegion(const PixelRect* region) = 0;
 
-    // A quad: `local` (a rectangle in some object's space) through `toScreen`. A null texture draws
-    // a plain colour.
-    void quad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
-              Color tint);
-    // A picture's quad, sampled from the reduction level that suits its size on screen.
-    void picture(const PictureData* picture, const Affine& toScreen, const Rect& local,
-                 const UvRect& uv, Color tint);
+    virtual void clear(Color c) = 0;
+    virtual void fillScreen(Color c) = 0;
+    // A quad: `local` (a rectangle in some object's space) through `toScreen`. A null texture
+    // draws a plain colour.
+    virtual void quad(const void* texture, const Affine& toScreen, const Rect& local,
+                      const UvRect& uv, Color tint) = 0;
+    // A picture's quad.
+    virtual void picture(const PictureData* picture, const Affine& toScreen, const Rect& local,
+                         const UvRect& uv, Color tint) = 0;
     // An ellipse filling `local` in a plain colour.
-    void ellipse(const Affine& toScreen, const Rect& local, Color tint);
-    // A soft-edged disc filling `local` (a cached texture: cheap enough for many particles).
-    void disc(const Affine& toScreen, const Rect& local, Color tint);
+    virtual void ellipse(const Affine& toScreen, const Rect& local, Color tint) = 0;
+    // A soft-edged disc filling `local` (cheap enough for many particles).
+    virtual void disc(const Affine& toScreen, const Rect& local, Color tint) = 0;
     // Triangles of a textured mesh (skeletal parts, particles).
-    void mesh(const PictureData* picture, const std::vector<MeshVertex>& vertices,
-              const std::vector<int>& indices);
-
-    // The texture of a text raster (cached), or null for an empty text or a missing font.
-    const TextTexture* text(const TextRequest& request);
-
-    // The texture of a picture at a reduction level (0: as decoded), or null without pixels.
-    SDL_Texture* pictureTexture(const PictureData* picture, int level = 0);
-    // Bytes of pixels the picture textures hold.
-    long long textureBytes() const { return textureBytes_; }
-
-    static constexpr long long kTextureBudget = 16ll << 20;
-
-  private:
-    // A picture's texture: a reduction level (width and height 0), or a copy of a level scaled to
-    // a size on the target.
-    struct PictureKey {
-        std::uint64_t serial = 0;
-        int level = 0, width = 0, height = 0;
-        std::uint32_t tint = 0;  // of a scaled copy: the tint baked into its pixels
-        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
-        bool operator==(const PictureKey&) const = default;
-    };
-    struct PictureKeyHash {
-        size_t operator()(const PictureKey& k) const {
-            return std::hash<std::uint64_t>()(
-                k.serial * 1000003u + std::uint64_t(k.level) * 7919u +
-                std::uint64_t(k.width) * 131u + std::uint64_t(k.height) * 31u + k.tint +
-                std::uint64_t(k.srcX) * 17u + std::uint64_t(k.srcY) * 13u +
-                std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH));
-        }
-    };
-    struct PictureEntry {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        bool opaque = false;  // every pixel has full alpha
-        bool failed = false;  // decoding or uploading failed (logged once): not drawn
-        long long used = 0;
-        long long bytes = 0;
-    };
-    struct TextEntry {
-        TextTexture tex;
-        long long used = 0;
-    };
-    struct PictureSource {
-        const PictureData* picture;
-        int level;
-        PictureEntry* entry;
-    };
-    void drawQuad(SDL_Texture* texture, const Affine& toScreen, const Rect& local, const UvRect& uv,
-                  Color tint, bool opaque, const PictureSource* from);
-    void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
-                   int indexCount);
-    int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
-                 const UvRect& uv) const;
-    PictureEntry* levelEntry(const PictureData* picture, int level);
-    PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source, SDL_Color tint);
-    void drop(PictureEntry& e);
-    void evict();
-    void keepWithinBudget();
-
-    void mixBytes(const void* data, size_t size);
-    template <typename T>
-    void mix(const T& v) {
-        mixBytes(&v, sizeof v);
-    }
-
-    SDL_Renderer* r_;
-    bool dry_ = false, complete_ = true;
-    std::uint64_t signature_ = 0;
-    bool software_ = false;
-    int width_ = 0, height_ = 0;
-    long long frame_ = 0;
-    long long worldFrame_ = 0;
-    FrameStats stats_;
-    std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> pictures_;
-    long long textureBytes_ = 0;
-    std::unordered_set<PictureKey, PictureKeyHash> seen_, seenBefore_;  // scaled copies asked for
-    std::unordered_map<std::string, TextEntry> texts_;
-    SDL_Texture* disc_ = nullptr;
+    virtual void mesh(const PictureData* picture, const std::vector<MeshVertex>& vertices,
+                      const std::vector<int>& indices) = 0;
+    // The raster of a text (cached), or null for an empty text or a missing font.
+    virtual const TextTexture* text(const TextRequest& request) = 0;
 };
-
-// The cache key of a text request.
-std::string textKey(const TextRequest& r);
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
@@ -11,14 +12,18 @@
 namespace engine::render {
 
 struct Renderer::Impl {
-    explicit Impl(SDL_Renderer* r) : painter(r) {}
-    Painter painter;
+    explicit Impl(std::unique_ptr<Painter> p) : owned(std::move(p)), painter(*owned) {}
+    std::unique_ptr<Painter> owned;
+    Painter& painter;
     FrameStats last;
     bool drawn = false;  // a frame with a known signature was drawn
     std::uint64_t signature = 0;
+    std::vector<PixelRect> region;  // where the last frame was drawn (empty: everywhere)
+    bool partial = true;
 };
 
-Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}
+Renderer::Renderer(std::unique_ptr<Painter> painter)
+    : impl_(std::make_unique<Impl>(std::move(painter))) {}
 Renderer::~Renderer() = default;
 
 const FrameStats& Renderer::lastFrame() const {
@@ -52,6 +57,22 @@ bool Renderer::drawFrameIfChanged(World& world) {
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
+    std::vector<PixelRect> changed;
+    if (complete && impl_->drawn && impl_->partial && p.changedRegion(changed)) {
+        // Only where something changed; the rest of the target still shows the frame before.
+        p.beginFrame(world.time().frameCount());
+        for (const PixelRect& r : changed) {
+            p.setRegion(&r);
+            paint(world, p);
+        }
+        p.setRegion(nullptr);
+        p.endFrame();
+        impl_->last = p.stats();
+        impl_->region = changed;
+        p.keepShownSignature();
+        impl_->signature = signature;
+        return true;
+    }
     drawFrame(world);
     if (!complete) {
         // What was missing was made by drawing: now the signature can be taken.
@@ -59,9 +80,18 @@ bool Renderer::drawFrameIfChanged(World& world) {
         paint(world, p);
         complete = p.endSignature(signature);
     }
+    p.keepShownSignature();
     impl_->drawn = complete;
     impl_->signature = signature;
     return true;
+}
+
+void Renderer::setPartialFrames(bool on) {
+    impl_->partial = on;
+}
+
+const std::vector<PixelRect>& Renderer::lastRegion() const {
+    return impl_->region;
 }
 
 void Renderer::drawFrame(World& world) {
@@ -71,6 +101,7 @@ void Renderer::drawFrame(World& world) {
     p.endFrame();
     impl_->last = p.stats();
     impl_->drawn = false;
+    impl_->region.clear();
 }
 
 void Renderer::paint(World& world, Painter& p) {

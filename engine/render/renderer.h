@@ -1,4 +1,5 @@
-// Draws a world onto an SDL renderer: the window's and the offscreen screenshot's, so both show
+// Draws a world through a painter, a backend's drawing onto its target: the window's and the
+// offscreen screenshot's, so both show
 // the same picture.
 //
 // One frame, in this order:
@@ -19,14 +20,14 @@
 // Screen space is pixels with the origin at the lower-left; the target's y runs downwards, and the
 // renderer flips it. The target must be Screen::width() x Screen::height() pixels.
 //
-// Caches: a texture per decoded picture and per distinct text raster (text, font, pixel size,
-// wrap, alignment, colour). A fade changes only the vertex alpha, so it never re-renders; an entry
-// unused for kCacheFrames frames is dropped.
+// Caches (the painter's): a texture per decoded picture and per distinct text raster (text, font,
+// pixel size, wrap, alignment, colour), and scaled copies of steady pictures, each within a byte
+// budget. A fade changes only the vertex alpha, so it never re-renders; an entry unused for
+// kCacheFrames frames is dropped.
 #pragma once
 
 #include <memory>
-
-struct SDL_Renderer;
+#include <vector>
 
 namespace engine {
 class World;
@@ -35,6 +36,11 @@ class World;
 namespace engine::render {
 
 class Painter;
+
+// A rectangle of target pixels, y down from the top-left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 struct FrameStats {
     int quads = 0;           // textured or plain quads drawn
@@ -50,8 +56,9 @@ class Renderer {
   public:
     static constexpr int kCacheFrames = 600;
 
-    // Draws onto `target`, which the caller owns and keeps alive for the renderer's life.
-    explicit Renderer(SDL_Renderer* target);
+    // Draws with `painter`, a backend's drawing onto its target (the SDL one:
+    // engine/platform/sdl_painter.h, makeSdlRenderer).
+    explicit Renderer(std::unique_ptr<Painter> painter);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -61,7 +68,13 @@ class Renderer {
     // The same, only when it would differ from the frame this drew last with this call: what it
     // would draw is gathered first (no pixels are touched), and an identical frame is skipped.
     // True when it drew. A window whose content nothing moves then neither draws nor presents.
+    // On a software target, whose pixels stay, only the parts that changed are drawn when that is
+    // cheaper (a few rectangles around what moved): lastRegion() says which.
     bool drawFrameIfChanged(World& world);
+    // Whether drawFrameIfChanged may draw a frame in part (default yes).
+    void setPartialFrames(bool on);
+    // Where the last frame drawn was drawn: empty for the whole target.
+    const std::vector<PixelRect>& lastRegion() const;
     const FrameStats& lastFrame() const;
     // Drops every cached texture (after the target's textures were lost, or to free memory).
     void clearCaches();

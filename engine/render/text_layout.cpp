@@ -29,17 +29,3 @@ TextRequest textRequestFor(const Text& t, float pixels, float wrapWidth) {
 }
 
 }  // namespace engine::render
-
-namespace engine {
-
-void installSdlTextMeasurer() {
-    Text::setMeasurer([](const Text& t) -> Vec2 {
-        if (t.text.empty() || t.fontSize <= 0) return {};
-        TextRequest r = render::textRequestFor(t, t.fontSize, 0);
-        TextBlockSize s = measureText(r);
-        float k = t.fontSize / float(r.pixelSize);
-        return {s.width * k, s.height * k};
-    });
-}
-
-}  // namespace engine

@@ -7,7 +7,7 @@
 // is centred vertically in its rectangle, aligned left, centre or right within it.
 #pragma once
 
-#include "engine/platform/sdl_text.h"
+#include "engine/render/text_request.h"
 
 namespace engine {
 class Text;

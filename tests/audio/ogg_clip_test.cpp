@@ -2,6 +2,7 @@
 // ones never crash the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -165,3 +166,42 @@ TEST_F(OggFiles, ALostAudioPageShortensTheClipToWhatCanBePlayed) {
 }
 
 }  // namespace
+
+TEST_F(OggFiles, DecodedSamplesStayWithinTheirBudgetTheLeastRecentlyPlayedGoingFirst) {
+    // Three clips of 22050 mono frames (44100 bytes decoded each) under a budget of two.
+    const long long saved = decodedClipBudget();
+    setDecodedClipBudget(2 * 44100);
+    for (const char* name : {"a", "b", "c"})
+        write(std::string("audio/voices/") + name + ".ogg", fixture("noise_mono.ogg"));
+    AudioClip a = loadClip("voices/a"), b = loadClip("voices/b"), c = loadClip("voices/c");
+    ASSERT_TRUE(a && b && c);
+    auto decoded = [](const AudioClip& clip) { return clip.data()->encoded->decoded(); };
+    std::vector<std::int16_t> first(a.samples().begin(), a.samples().end());
+    b.samples();
+    a.samples();  // a is played again: b is now the least recent
+    c.samples();
+    EXPECT_TRUE(decoded(a));
+    EXPECT_FALSE(decoded(b)) << "the least recently played gave its samples back";
+    EXPECT_TRUE(decoded(c));
+    EXPECT_LE(decodedClipBytes(), decodedClipBudget());
+
+    // A clip whose samples went is decoded again, to the same samples; the held bytes stay within
+    // the budget however the clips are played.
+    auto again = b.samples();
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), first.begin(), first.end()));
+    for (int round = 0; round < 3; ++round)
+        for (const AudioClip* clip : {&c, &a, &b}) {
+            EXPECT_EQ(clip->samples().size(), 22050u);
+            EXPECT_LE(decodedClipBytes(), decodedClipBudget());
+        }
+
+    // A budget smaller than one clip still plays it: only the others give way.
+    setDecodedClipBudget(1000);
+    const AudioClip& gone = !decoded(a) ? a : !decoded(b) ? b : c;
+    ASSERT_FALSE(decoded(gone));
+    EXPECT_EQ(gone.samples().size(), 22050u);
+    EXPECT_TRUE(decoded(gone));
+    EXPECT_EQ(decodedClipBytes(), 44100);
+    setDecodedClipBudget(saved);
+    EXPECT_TRUE(logHistory().empty());
+}

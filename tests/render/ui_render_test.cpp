@@ -2,6 +2,7 @@
 // order of all of them. The screen is 200 x 100 pixels.
 #include <functional>
 
+#include "engine/platform/sdl_painter.h"
 #include "engine/platform/sdl_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -345,7 +346,8 @@ TEST_F(TextTest, AStillFrameIsSkippedAndAnyChangeIsDrawn) {
     SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(target, nullptr);
     {
-        render::Renderer renderer(target);
+        auto owned = makeSdlRenderer(target);
+        render::Renderer& renderer = *owned;
         world.step(1.0 / 60);
         EXPECT_TRUE(renderer.drawFrameIfChanged(world)) << "the first frame";
         struct Step {

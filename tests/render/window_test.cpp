@@ -208,3 +208,25 @@ TEST_F(WindowTest, PresentDrawsAndQuitEndsThePump) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GL that is a software rasteriser gives way to drawing in software on the window's surface.
+TEST(SdlWindowTest, TheWindowDrawsInSoftwareWhereTheOnlyGlIsASoftwareRasteriser) {
+    const struct {
+        const char* glRenderer;
+        WindowRenderer choice;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", WindowRenderer::Software},
+        {"softpipe", WindowRenderer::Software},
+        {"Software Rasterizer", WindowRenderer::Software},
+        {"Mesa X11 swrast", WindowRenderer::Software},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", WindowRenderer::Gpu},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", WindowRenderer::Gpu},
+        {"", WindowRenderer::Gpu},  // no name to go by: SDL's own choice stands
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowRendererFor(c.glRenderer), c.choice) << c.glRenderer;
+}
+
+}  // namespace

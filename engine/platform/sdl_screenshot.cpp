@@ -1,5 +1,4 @@
-#include "engine/render/screenshot.h"
-
+// The SDL backend of engine/render/screenshot.h.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <stdlib.h>
@@ -14,7 +13,9 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 
 namespace engine::render {
 namespace {
@@ -43,7 +44,7 @@ struct Offscreen {
             release();
             return false;
         }
-        renderer = std::make_unique<Renderer>(target);
+        renderer = makeSdlRenderer(target);
         return true;
     }
 };

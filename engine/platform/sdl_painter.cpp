@@ -1,0 +1,742 @@
+#include "engine/platform/sdl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl_images.h"
+#include "engine/render/linear_scale.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+using render::FrameStats;
+using render::PixelRect;
+using render::Renderer;
+namespace {
+
+constexpr int kMaxLevels = 8;
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+SDL_Texture* sdlTexture(const void* t) {
+    return static_cast<SDL_Texture*>(const_cast<void*>(t));
+}
+
+Uint8 byte(float v) {
+    return Uint8(std::lround(clamp01(v) * 255.0f));
+}
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Surface* halved(SDL_Surface* s) {
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, s->w / 2), std::max(1, s->h / 2),
+                                                    32, SDL_PIXELFORMAT_RGBA32);
+    if (h) SDL_SoftStretchLinear(s, nullptr, h, nullptr);
+    return h;
+}
+
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) {
+        logLine(std::string("a texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// A texture whose pixels can be read back (a software target's, for scaled copies): RGBA32, the
+// format of the decoded pictures.
+SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t || SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return upload(r, s);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string textKey(const TextRequest& r) {
+    std::ostringstream k;
+    k << r.font << '|' << r.pixelSize << '|' << r.bold << r.italic << '|' << r.wrapWidth << '|'
+      << int(r.align) << '|' << r.lineSpacing << '|' << int(byte(r.color.r)) << ','
+      << int(byte(r.color.g)) << ',' << int(byte(r.color.b)) << '|' << r.text;
+    return k.str();
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* target) : r_(target) {
+    SDL_RendererInfo info;
+    software_ =
+        SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlPainter::~SdlPainter() {
+    clearCaches();
+}
+
+void SdlPainter::clearCaches() {
+    for (auto& [key, e] : pictures_) drop(e);
+    pictures_.clear();
+    for (auto& [key, e] : texts_)
+        if (e.tex.texture) SDL_DestroyTexture(sdlTexture(e.tex.texture));
+    texts_.clear();
+    if (disc_) SDL_DestroyTexture(disc_);
+    disc_ = nullptr;
+}
+
+void SdlPainter::mixBytes(const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+        drawHash_ = (drawHash_ ^ b[i]) * 1099511628211ull;
+    }
+}
+
+void SdlPainter::endDraw(const SDL_Rect& box) {
+    ops_.push_back({drawHash_, box});
+    drawHash_ = 14695981039346656037ull;
+}
+
+SDL_Rect SdlPainter::boxOf(float x0, float y0, float x1, float y1) const {
+    // Screen (y up) to target pixels (y down), a pixel wider each way for filtering's sake.
+    int left = int(std::floor(x0)) - 1, right = int(std::ceil(x1)) + 1;
+    int top = int(std::floor(height_ - y1)) - 1, bottom = int(std::ceil(height_ - y0)) + 1;
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
+    result.clear();
+    std::vector<SDL_Rect> out;
+    if (!software_ || ops_.size() != shownOps_.size()) return false;
+    const SDL_Rect target{0, 0, width_, height_};
+    auto area = [](const SDL_Rect& r) { return (long long)r.w * r.h; };
+    auto add = [&](SDL_Rect box) {
+        SDL_Rect on{};
+        if (!SDL_IntersectRect(&box, &target, &on)) return;
+        out.push_back(on);
+        // Overlapping rectangles merge; beyond kMaxRegions, the pair whose union is smallest.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < out.size() && !merged; ++i)
+                for (size_t j = i + 1; j < out.size() && !merged; ++j)
+                    if (SDL_HasIntersection(&out[i], &out[j])) {
+                        SDL_UnionRect(&out[i], &out[j], &out[i]);
+                        out.erase(out.begin() + long(j));
+                        merged = true;
+                    }
+        }
+        if (out.size() > size_t(kMaxRegions)) {
+            size_t bi = 0, bj = 1;
+            long long best = -1;
+            for (size_t i = 0; i < out.size(); ++i)
+                for (size_t j = i + 1; j < out.size(); ++j) {
+                    SDL_Rect u;
+                    SDL_UnionRect(&out[i], &out[j], &u);
+                    long long grow = area(u) - area(out[i]) - area(out[j]);
+                    if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+                }
+            SDL_UnionRect(&out[bi], &out[bj], &out[bi]);
+            out.erase(out.begin() + long(bj));
+        }
+    };
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        if (ops_[i] == shownOps_[i]) continue;
+        if (ops_[i].box.w < 0 || shownOps_[i].box.w < 0) return false;
+        add(shownOps_[i].box);
+        add(ops_[i].box);
+    }
+    long long changed = 0;
+    for (const SDL_Rect& r : out) changed += area(r);
+    // Over most of the target, one whole frame costs less than several partial ones.
+    if (out.empty() || changed * 5 > area(target) * 3) return false;
+    for (const SDL_Rect& r : out) result.push_back({r.x, r.y, r.w, r.h});
+    return true;
+}
+
+void SdlPainter::setRegion(const PixelRect* region) {
+    regionSet_ = region != nullptr;
+    region_ = region ? SDL_Rect{region->x, region->y, region->w, region->h} : SDL_Rect{};
+    applyClip(clip_.w > 0 ? &clip_ : nullptr);
+}
+
+void SdlPainter::applyClip(const SDL_Rect* want) {
+    if (!regionSet_) {
+        SDL_RenderSetClipRect(r_, want);
+        return;
+    }
+    SDL_Rect both = region_;
+    if (want && !SDL_IntersectRect(want, &region_, &both)) both = {-10, -10, 1, 1};
+    SDL_RenderSetClipRect(r_, &both);
+}
+
+void SdlPainter::beginSignature() {
+    dry_ = true;
+    complete_ = true;
+    signature_ = 14695981039346656037ull;
+    drawHash_ = signature_;
+    ops_.clear();
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    mix(width_);
+    mix(height_);
+}
+
+bool SdlPainter::endSignature(std::uint64_t& signature) {
+    dry_ = false;
+    signature = signature_;
+    return complete_;
+}
+
+void SdlPainter::beginFrame(long long worldFrame) {
+    ++frame_;
+    if (worldFrame != worldFrame_) {
+        // What was drawn in the frame before this one; a world that did not step keeps its own.
+        seenBefore_.clear();
+        if (worldFrame == worldFrame_ + 1) seenBefore_.swap(seen_);
+        seen_.clear();
+    }
+    worldFrame_ = worldFrame;
+    stats_ = {};
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    clip_ = {};
+    applyClip(nullptr);
+}
+
+void SdlPainter::endFrame() {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_RenderFlush(r_);  // a software target's pixels are complete only after the queued draws ran
+    if (frame_ % 60 == 0) evict();
+    keepWithinBudget();
+#ifdef __GLIBC__
+    // Decoding and one-frame scaled windows leave large freed blocks inside the heap; hand them
+    // back rather than let the process keep the high-water mark of every picture it ever decoded.
+    if (stats_.pictureUploads > 0 || windowsMade_ > 0) malloc_trim(0);
+    windowsMade_ = 0;
+#endif
+    stats_.cachedPictures = int(pictures_.size());
+    stats_.cachedTexts = int(texts_.size());
+}
+
+void SdlPainter::drop(PictureEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    (e.scaled ? scaledBytes_ : textureBytes_) -= e.bytes;
+    e.bytes = 0;
+}
+
+void SdlPainter::keepWithinBudget() {
+    if (textureBytes_ + scaledBytes_ <= kTextureBudget) return;
+    std::vector<std::pair<long long, PictureKey>> byAge;
+    for (auto& [key, e] : pictures_)
+        if (e.used < frame_) byAge.push_back({e.used, key});
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : byAge) {
+        if (textureBytes_ + scaledBytes_ <= kTextureBudget) break;
+        auto it = pictures_.find(key);
+        drop(it->second);
+        pictures_.erase(it);
+    }
+}
+
+bool SdlPainter::roomForScaled(long long bytes) {
+    if (bytes > kScaledCopyBudget) return false;
+    if (scaledBytes_ + bytes <= kScaledCopyBudget) return true;
+    // The least recently drawn copies make room; those drawn in this frame stay.
+    std::vector<std::pair<long long, PictureKey>> byAge;
+    for (auto& [key, e] : pictures_)
+        if (e.scaled && e.texture && e.used < frame_) byAge.push_back({e.used, key});
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : byAge) {
+        if (scaledBytes_ + bytes <= kScaledCopyBudget) break;
+        auto it = pictures_.find(key);
+        drop(it->second);
+        pictures_.erase(it);
+    }
+    return scaledBytes_ + bytes <= kScaledCopyBudget;
+}
+
+void SdlPainter::evict() {
+    long long oldest = frame_ - Renderer::kCacheFrames;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.used < oldest) {
+            drop(it->second);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.used < oldest) {
+            if (it->second.tex.texture) SDL_DestroyTexture(sdlTexture(it->second.tex.texture));
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlPainter::clear(Color c) {
+    if (dry_) return mix(1), mix(c), endDraw({0, 0, -1, -1});
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    if (regionSet_) {
+        // A clear covers the whole target whatever the clip: within a region, only the region.
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r_, &region_);
+        return;
+    }
+    SDL_RenderClear(r_);
+}
+
+void SdlPainter::fillScreen(Color c) {
+    if (dry_) return mix(2), mix(c), endDraw({0, 0, -1, -1});
+    clip_ = {};
+    applyClip(nullptr);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderFillRect(r_, nullptr);
+}
+
+void SdlPainter::setClip(const Rect* s) {
+    if (dry_) return mix(3), mix(s ? *s : Rect{}), endDraw({0, 0, -1, -1});
+    if (!s) {
+        clip_ = {};
+        applyClip(nullptr);
+        return;
+    }
+    int x0 = int(std::floor(s->x)), x1 = int(std::ceil(s->x + s->w));
+    int top = int(std::floor(height_ - (s->y + s->h))), bottom = int(std::ceil(height_ - s->y));
+    SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    if (rect.w == 0 || rect.h == 0) rect = {-10, -10, 1, 1};  // clips everything away
+    clip_ = rect;
+    applyClip(&rect);
+}
+
+SdlPainter::Placement SdlPainter::place(const Affine& m, const Rect& l, const UvRect& uv, int tw,
+                                        int th) const {
+    Placement at;
+    Vec2* p = at.corners;
+    p[0] = m.apply({l.x, l.y});
+    p[1] = m.apply({l.x + l.w, l.y});
+    p[2] = m.apply({l.x + l.w, l.y + l.h});
+    p[3] = m.apply({l.x, l.y + l.h});
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (int i = 0; i < 4; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    at.onTarget =
+        !(x1 < 0 || y1 < 0 || x0 > width_ || y0 > height_ || x1 - x0 < 1e-3f || y1 - y0 < 1e-3f);
+    at.axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    at.dst = {x0, float(height_) - y1, x1 - x0, y1 - y0};
+    float su0 = std::min(uv.u0, uv.u1) * tw, su1 = std::max(uv.u0, uv.u1) * tw;
+    float sv0 = std::min(uv.v0, uv.v1) * th, sv1 = std::max(uv.v0, uv.v1) * th;
+    at.src = {int(std::lround(su0)), int(std::lround(sv0)),
+              std::max(1, int(std::lround(su1 - su0))), std::max(1, int(std::lround(sv1 - sv0)))};
+    bool flipH = (m.a * l.w < 0) != (uv.u0 > uv.u1);
+    bool flipV = (m.d * l.h < 0) != (uv.v0 > uv.v1);
+    at.flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    return at;
+}
+
+void SdlPainter::mixPlacement(const Affine& m, const Rect& l, const UvRect& uv, Color tint, int tw,
+                              int th) {
+    Placement at = place(m, l, uv, tw, th);
+    SDL_Rect box = boxOf(at.dst.x, float(height_) - at.dst.y - at.dst.h, at.dst.x + at.dst.w,
+                         float(height_) - at.dst.y);
+    if (!software_ || !at.axisAligned) {
+        mix(m), mix(l), mix(uv), mix(tint);
+        return endDraw(box);
+    }
+    // A software target draws an unturned quad into whole pixels (it truncates the rectangle's
+    // position and size) with 8-bit colours: a quad that moved less than a pixel looks the same.
+    mix(at.onTarget);
+    if (!at.onTarget) return endDraw({0, 0, 0, 0});
+    int rect[4] = {int(at.dst.x), int(at.dst.y), int(at.dst.w), int(at.dst.h)};
+    mix(rect);
+    mix(at.src);
+    mix(at.flip);
+    mix(sdlColor(tint));
+    endDraw(box);
+}
+
+void SdlPainter::quad(const void* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                      Color tint) {
+    // The textures this painter hands out (texts) are its own.
+    drawQuad(sdlTexture(texture), m, l, uv, tint, false, nullptr);
+}
+
+void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
+                          Color tint, bool opaque, const PictureSource* from) {
+    if (tint.a <= 0.0f) return;
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (dry_) return mix(4), mix(texture), mixPlacement(m, l, uv, tint, tw, th);
+    Placement at = place(m, l, uv, tw, th);
+    if (!at.onTarget) return;
+    ++stats_.quads;
+    SDL_Color c = sdlColor(tint);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (at.axisAligned) {
+        // Unturned quads go as rectangle copies: the fastest path of every renderer, and the one
+        // whose sampling the software renderer filters.
+        SDL_FRect dst = at.dst;
+        if (!texture) {
+            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        SDL_Rect src = at.src;
+        int flip = at.flip;
+        // The part of the texture the target reads: the source rectangle within the texture.
+        SDL_Rect whole{0, 0, tw, th}, part{};
+        if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
+            part.w <= 0xffff && part.h <= 0xffff) {
+            // The rectangle the target draws into: it truncates position and size.
+            int w = int(dst.w), h = int(dst.h);
+            SDL_Rect at{int(dst.x), int(dst.y), w, h};
+            if (w > 0 && h > 0 && (w != part.w || h != part.h)) {
+                // A scaled picture. The target scales one that crosses its edge into a surface of
+                // its full size first, and one that crosses the clip only in the part inside (its
+                // pixels then differ): such pictures are scaled here where they land, exactly as
+                // the whole scale has them. One drawn alike in two frames running is copied from
+                // a scaled copy kept for it.
+                SDL_Rect target{0, 0, width_, height_}, visible{}, inRegion{};
+                if (clip_.w > 0) SDL_IntersectRect(&target, &clip_, &target);
+                if (!SDL_IntersectRect(&at, &target, &visible)) return;
+                PictureKey key{from->picture->serial,
+                               from->level,
+                               w,
+                               h,
+                               0,
+                               part.x,
+                               part.y,
+                               part.w,
+                               part.h,
+                               visible.x - at.x,
+                               visible.y - at.y,
+                               visible.w,
+                               visible.h};
+                bool all = visible.w == w && visible.h == h;
+                bool inside = !regionSet_ || (SDL_IntersectRect(&at, &region_, &inRegion) &&
+                                              inRegion.w == w && inRegion.h == h);
+                if (!all || !inside || scaledEntry(key, *from->entry)) {
+                    copyScaledWindow(key, *from->entry, c, visible);
+                    return;
+                }
+            }
+        }
+        // An opaque picture drawn untinted covers what is under it: a plain copy, no blending.
+        bool plain = opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {{at.corners[i].x, float(height_) - at.corners[i].y}, c, {t[i].x, t[i].y}};
+    triangles(texture, v, 4, kQuadIndices, 6);
+}
+
+void SdlPainter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
+                           int indexCount) {
+    if (!software_) {
+        SDL_RenderGeometry(r_, texture, v, count, indices, indexCount);
+        return;
+    }
+    // The software renderer reads two triangles that make a rectangle as a rectangle copy and then
+    // loses a quarter turn of their texture coordinates; one triangle a call keeps them apart.
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        SDL_Vertex tri[3] = {v[indices[i]], v[indices[i + 1]], v[indices[i + 2]]};
+        SDL_RenderGeometry(r_, texture, tri, 3, nullptr, 0);
+    }
+}
+
+int SdlPainter::levelFor(const PictureData* pic, const Affine& m, const Rect& l,
+                         const UvRect& uv) const {
+    const int rw = pic->rasterWidth, rh = pic->rasterHeight;
+    if (rw <= 0 || rh <= 0) return 0;
+    float screenW = std::hypot(m.a, m.b) * std::fabs(l.w),
+          screenH = std::hypot(m.c, m.d) * std::fabs(l.h);
+    float texW = std::fabs(uv.u1 - uv.u0) * float(rw), texH = std::fabs(uv.v1 - uv.v0) * float(rh);
+    if (screenW < 1 || screenH < 1) return 0;
+    float ratio = std::min(texW / screenW, texH / screenH);
+    int level = 0;
+    while (ratio >= 2.0f && level < kMaxLevels && (rw >> (level + 1)) >= 1 &&
+           (rh >> (level + 1)) >= 1) {
+        ratio /= 2;
+        ++level;
+    }
+    return level;
+}
+
+SdlPainter::PictureEntry* SdlPainter::levelEntry(const PictureData* pic, int level) {
+    if (!pic || pic->serial == 0) return nullptr;
+    PictureEntry& e = pictures_[PictureKey{pic->serial, level, 0, 0}];
+    e.used = frame_;
+    if (e.texture || e.failed) return e.texture ? &e : nullptr;
+    e.failed = true;
+    ++stats_.pictureUploads;
+    SurfacePtr full = decodePicturePixels(*pic);
+    if (!full) return nullptr;
+    SurfacePtr cur = std::move(full);
+    for (int i = 0; i < level && cur; ++i) cur = SurfacePtr(halved(cur.get()));
+    if (!cur) return nullptr;
+    e.opaque = allOpaque(cur.get());
+    e.texture = software_ ? uploadReadable(r_, cur.get()) : upload(r_, cur.get());
+    if (!e.texture) return nullptr;
+    e.failed = false;
+    e.width = cur->w;
+    e.height = cur->h;
+    e.bytes = (long long)cur->w * cur->h * 4;
+    textureBytes_ += e.bytes;
+    return &e;
+}
+
+SdlPainter::PictureEntry* SdlPainter::scaledEntry(const PictureKey& key, PictureEntry& source) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.used = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    // Only a picture drawn so in the world's previous frame too is worth a copy: one that a tween
+    // scales or fades makes none, and neither do screenshots taken frames apart.
+    seen_.insert(key);
+    if (!seenBefore_.count(key)) return nullptr;
+    long long bytes = (long long)key.winW * key.winH * 4;
+    if (!roomForScaled(bytes)) return nullptr;
+    // Untinted: it is drawn with the tint as the target applies it (see copyScaledWindow).
+    SDL_Texture* t = windowTexture(key, source);
+    if (!t) return nullptr;
+    PictureEntry& e = pictures_[key];
+    e = {t, key.winW, key.winH, source.opaque, false, true, frame_, bytes};
+    scaledBytes_ += bytes;
+    ++stats_.scaledCopies;
+    return &e;
+}
+
+SDL_Texture* SdlPainter::windowTexture(const PictureKey& key, PictureEntry& source) {
+    // In the picture's own format, written in place: no surface besides the texture's.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       key.winW, key.winH);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(source.texture, nullptr, &from, &fromPitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+        const auto* part = static_cast<const Uint8*>(from) + key.srcY * fromPitch + key.srcX * 4;
+        render::scaleLinearWindow({part, fromPitch, key.srcW, key.srcH}, {key.width, key.height},
+                                  {key.winX, key.winY, key.winW, key.winH}, static_cast<Uint8*>(to),
+                                  toPitch);
+        SDL_UnlockTexture(t);
+    } else {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    SDL_UnlockTexture(source.texture);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void SdlPainter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
+                                  const SDL_Rect& visible) {
+    // The window is untinted and in the picture's own format, and is copied with the tint, the
+    // alpha and the blending the target would give its full-size scale: the same pixels.
+    SDL_Texture* texture = nullptr;
+    bool once = false;
+    SDL_Rect shown = visible;
+    if (PictureEntry* e = scaledEntry(key, source)) {
+        texture = e->texture;
+    } else {
+        // Drawn once at this size (a tween is scaling it): made for this draw only, and within a
+        // region only the region's part of it.
+        PictureKey part = key;
+        if (regionSet_) {
+            if (!SDL_IntersectRect(&visible, &region_, &shown)) return;
+            part.winX += shown.x - visible.x;
+            part.winY += shown.y - visible.y;
+            part.winW = shown.w;
+            part.winH = shown.h;
+        }
+        texture = windowTexture(part, source);
+        once = true;
+        ++windowsMade_;
+    }
+    if (!texture) return;
+    bool plain = source.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    SDL_Rect src{0, 0, shown.w, shown.h};
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopy(r_, texture, &src, &shown);
+    if (once) {
+        // The queued copy reads the texture: run it before the texture goes.
+        SDL_RenderFlush(r_);
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlPainter::pictureTexture(const PictureData* pic, int level) {
+    PictureEntry* e = levelEntry(pic, level);
+    return e ? e->texture : nullptr;
+}
+
+void SdlPainter::picture(const PictureData* pic, const Affine& m, const Rect& l, const UvRect& uv,
+                         Color tint) {
+    if (!pic || tint.a <= 0.0f) return;
+    int level = levelFor(pic, m, l, uv);
+    if (dry_) {
+        // The level's size, as halving the raster gives it.
+        int tw = pic->rasterWidth, th = pic->rasterHeight;
+        for (int i = 0; i < level; ++i) tw = std::max(1, tw / 2), th = std::max(1, th / 2);
+        return mix(5), mix(pic->serial), mix(level), mixPlacement(m, l, uv, tint, tw, th);
+    }
+    PictureEntry* e = levelEntry(pic, level);
+    if (!e) return;
+    PictureSource from{pic, level, e};
+    drawQuad(e->texture, m, l, uv, tint, e->opaque, &from);
+}
+
+void SdlPainter::mesh(const PictureData* pic, const std::vector<MeshVertex>& vs,
+                      const std::vector<int>& indices) {
+    if (vs.empty() || indices.empty()) return;
+    if (dry_) {
+        mix(6);
+        mix(pic ? pic->serial : 0);
+        mixBytes(vs.data(), vs.size() * sizeof(MeshVertex));
+        mixBytes(indices.data(), indices.size() * sizeof(int));
+        float x0 = vs[0].position.x, x1 = x0, y0 = vs[0].position.y, y1 = y0;
+        for (const MeshVertex& v : vs) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        return endDraw(boxOf(x0, y0, x1, y1));
+    }
+    SDL_Texture* t = pic ? pictureTexture(pic, 0) : nullptr;
+    if (pic && !t) return;
+    std::vector<SDL_Vertex> out(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i)
+        out[i] = {{vs[i].position.x, float(height_) - vs[i].position.y},
+                  sdlColor(vs[i].color),
+                  {vs[i].uv.x, vs[i].uv.y}};
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    triangles(t, out.data(), int(out.size()), indices.data(), int(indices.size()));
+    stats_.triangles += int(indices.size() / 3);
+}
+
+void SdlPainter::ellipse(const Affine& m, const Rect& l, Color tint) {
+    if (tint.a <= 0) return;
+    Vec2 c{l.x + l.w / 2, l.y + l.h / 2};
+    Vec2 r{l.w / 2, l.h / 2};
+    // Enough segments that the edge looks round at its size on screen.
+    float px =
+        std::max(std::hypot(m.a, m.b) * std::fabs(r.x), std::hypot(m.c, m.d) * std::fabs(r.y));
+    int n = std::clamp(int(px / 2), 12, 96);
+    std::vector<MeshVertex> vs;
+    std::vector<int> idx;
+    vs.push_back({m.apply(c), {0, 0}, tint});
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * float(i) / float(n);
+        vs.push_back({m.apply({c.x + r.x * std::cos(a), c.y + r.y * std::sin(a)}), {0, 0}, tint});
+        idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    mesh(nullptr, vs, idx);
+}
+
+void SdlPainter::disc(const Affine& m, const Rect& l, Color tint) {
+    if (dry_) {
+        mix(7), mix(m), mix(l), mix(tint);
+        Placement at = place(m, l, {}, 1, 1);
+        return endDraw(boxOf(at.dst.x, float(height_) - at.dst.y - at.dst.h, at.dst.x + at.dst.w,
+                             float(height_) - at.dst.y));
+    }
+    if (!disc_) {
+        constexpr int kSide = 64;
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+                float edge =
+                    (1 - std::sqrt(dx * dx + dy * dy)) * kSide / 2;  // pixels inside the rim
+                Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = byte(std::clamp(edge + 0.5f, 0.0f, 1.0f));
+            }
+        disc_ = upload(r_, s);
+        SDL_FreeSurface(s);
+        if (!disc_) return;
+    }
+    quad(disc_, m, l, {}, tint);
+}
+
+const TextTexture* SdlPainter::text(const TextRequest& request) {
+    if (request.text.empty()) return nullptr;
+    std::string key = textKey(request);
+    auto it = texts_.find(key);
+    if (dry_) {
+        // A text not rastered yet is a change in itself.
+        if (it == texts_.end()) {
+            complete_ = false;
+            return nullptr;
+        }
+        mixBytes(key.data(), key.size());
+        return it->second.tex.texture ? &it->second.tex : nullptr;
+    }
+    if (it == texts_.end()) {
+        TextEntry e;
+        if (auto s = rasterizeText(request)) {
+            e.tex.texture = upload(r_, s.get());
+            e.tex.width = s->w;
+            e.tex.height = s->h;
+        }
+        ++stats_.textRasters;
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    it->second.used = frame_;
+    return it->second.tex.texture ? &it->second.tex : nullptr;
+}
+
+std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target) {
+    return std::make_unique<render::Renderer>(std::make_unique<SdlPainter>(target));
+}
+
+}  // namespace engine
