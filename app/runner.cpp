@@ -12,6 +12,7 @@
 #include "engine/assets/file_context.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_window.h"
 
@@ -91,11 +92,15 @@ int runWindowed(const Options& options) {
     // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
     engine::audio::useSdlMixer();
     host->start();
-    while (sdl->pumpEvents()) {
+    // In the browser this never returns: the page runs the frames, and the window and the host
+    // live as long as it does.
+    engine::runFrameLoop([&] {
+        if (!sdl->pumpEvents()) return false;
         double dt = sdl->frameSeconds();
         if (!sdl->paused()) host->world().step(dt);
         sdl->present();
-    }
+        return true;
+    });
     return 0;
 }
 
