@@ -58,6 +58,9 @@ function(wagon_web_link target)
     "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,callMain"
     "SHELL:-s INVOKE_RUN=0"
+    # SDL's sound and window code calls these helpers of emscripten's own JavaScript (their
+    # names start with a "$", which a build tool's command line would eat: they are in a file).
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_js_helpers.json"
     -lidbfs.js)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

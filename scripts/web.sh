@@ -5,6 +5,7 @@
 #                                      and everything it loads end up in build/web/site/)
 #   bash scripts/web.sh serve [ARGS]   serves build/web/site/ (web/serve.mjs --help)
 #   bash scripts/web.sh test           builds, then runs the browser tests in Debian's chromium
+#                                      (tests/web/run.mjs)
 #
 # The libraries the app stands on (SDL2, SDL2_image, SDL2_ttf, FreeType, libogg, libvorbis) are
 # built from Debian's own source packages into build/web/deps/prefix once; later builds reuse them.
@@ -108,13 +109,66 @@ build_deps() {
   fi
 }
 
+build_app() {
+  # nlohmann-json is header-only: its Debian headers, seen alone (not the rest of /usr/include).
+  mkdir -p "$prefix/include/json"
+  ln -sfn /usr/include/nlohmann "$prefix/include/json/nlohmann"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  emcmake_cmake -S "$root" -B "$out/app" -DWAGON_TESTS=OFF -DWAGON_WEB_PREFIX="$prefix" \
+    "${launcher[@]}" >/dev/null
+  cmake --build "$out/app" -j"$jobs" --target content_audio wagonwise
+}
+
+# The site: the page, its module and data package, the offline worker with the list of every
+# file, the manifest and icons, and the automation scripts the page can run (?script=NAME).
+assemble_site() {
+  local site=$out/site
+  rm -rf "$site.new"
+  mkdir -p "$site.new/scripts"
+  cp "$out/app/wagonwise.js" "$out/app/wagonwise.wasm" "$out/app/wagonwise.data" "$site.new/"
+  cp web/index.html web/boot.js web/manifest.webmanifest "$site.new/"
+  for size in 192 512; do
+    local icon=$out/icon-$size.png
+    [ "$icon" -nt web/make_icon.py ] || python3 web/make_icon.py "$size" "$icon"
+    cp "$icon" "$site.new/"
+  done
+  cp content/demo.wws tests/e2e/*.wws "$site.new/scripts/"
+  python3 - "$site.new" web/sw.js <<'PY'
+import hashlib, json, pathlib, sys
+site, worker = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file())
+digest = hashlib.sha256()
+for f in files:
+    digest.update(f.encode() + b"\0" + (site / f).read_bytes())
+text = worker.read_text()
+text = text.replace("const VERSION = 'unbuilt';", "const VERSION = '%s';" % digest.hexdigest()[:16])
+text = text.replace("const FILES = [];", "const FILES = %s;" % json.dumps(files))
+(site / "sw.js").write_text(text)
+PY
+  rm -rf "$site"
+  mv "$site.new" "$site"
+  echo "web: the site is in $site"
+}
+
 case "${1:-build}" in
-  deps)
+  build)
     bash scripts/setup.sh --web
     build_deps
+    build_app
+    assemble_site
+    ;;
+  serve)
+    shift
+    exec node web/serve.mjs --root "$out/site" "$@"
+    ;;
+  test)
+    bash "$0" build
+    (cd tests/web && npm ci --no-audit --no-fund --silent)
+    node tests/web/run.mjs --site "$out/site" --native "${WAGON_NATIVE:-$root/build/test/wagonwise}"
     ;;
   *)
-    echo "usage: bash scripts/web.sh build|serve|test" >&2
+    echo "usage: bash scripts/web.sh build|serve [--host ADDR] [--port N]|test" >&2
     exit 2
     ;;
 esac
