@@ -56,7 +56,7 @@ function(wagon_web_link target)
     "SHELL:-s MAXIMUM_MEMORY=1GB"
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s FORCE_FILESYSTEM=1"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,callMain"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,UTF8ToString"
     "SHELL:-s INVOKE_RUN=0"
     # SDL's sound and window code calls these helpers of emscripten's own JavaScript (their
     # names start with a "$", which a build tool's command line would eat: they are in a file).

@@ -148,7 +148,18 @@
     }
   }
 
+  // Each frame's own time (the app's update and drawing), the last 600, for the budget figures.
+  const frameTimes = (page.frameTimes = []);
+  let frameStart = 0;
+
   window.Module = {
+    preMainLoop: () => { frameStart = performance.now(); },
+    postMainLoop: () => {
+      const now = performance.now();
+      if (!page.firstFrameAt) page.firstFrameAt = now;
+      frameTimes.push(now - frameStart);
+      if (frameTimes.length > 600) frameTimes.shift();
+    },
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),

@@ -1,0 +1,370 @@
+// The browser tests: the web build in Debian's chromium, driven by playwright-core, served from
+// 127.0.0.1 by web/serve.mjs.
+//
+//   node tests/web/run.mjs --site build/web/site --native build/test/wagonwise
+//          [--only NAME[,NAME]] [--shots DIR] [--budget]
+//
+// Each test prints "ok NAME" or "FAIL NAME: why"; the exit code is 1 when any failed. --budget
+// prints the budget figures instead (first visit's transfer, time to the home screen, frame
+// time on the home screen, the wasm heap after the demo): they are measurements, not tests.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const opts = { site: 'build/web/site', native: 'build/test/wagonwise', only: '', shots: 'out/web', budget: false };
+for (let i = 2; i < process.argv.length; i++) {
+  const name = process.argv[i].replace(/^--/, '');
+  if (name === 'budget') opts.budget = true;
+  else if (name in opts) opts[name] = process.argv[++i];
+  else {
+    console.error('run.mjs: unknown option ' + process.argv[i]);
+    process.exit(2);
+  }
+}
+const site = path.resolve(root, opts.site);
+
+// The scripts whose in-page trace must equal the native runner's, with their seeds.
+const TRACE_CASES = [
+  { script: 'demo', file: 'content/demo.wws', seed: 1 },
+  { script: 'demo', file: 'content/demo.wws', seed: 7 },
+  { script: 'words_spell_words', file: 'tests/e2e/words_spell_words.wws', seed: 1 },
+  { script: 'gate_fail_each_action', file: 'tests/e2e/gate_fail_each_action.wws', seed: 3 },
+];
+// Screens the screenshots are taken at: CSS size and device pixel ratio.
+const SCREENS = [
+  { name: 'phone', width: 915, height: 412, scale: 2.625 },
+  { name: 'phone-upright', width: 412, height: 915, scale: 2.625 },
+  { name: 'tablet', width: 1024, height: 768, scale: 2 },
+];
+
+// ---- the server, started and stopped by its process id ----
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(root, 'web/serve.mjs'), '--root', site, '--port', '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    child.stdout.setEncoding('utf8');
+    child.stdout.once('data', (text) => {
+      const m = /serving (http:\/\/\S+)/.exec(text);
+      if (m) resolve({ url: m[1], stop: () => new Promise((r) => { child.once('exit', r); child.kill(); }) });
+      else reject(new Error('the server said: ' + text));
+    });
+    child.once('error', reject);
+  });
+}
+
+async function launch() {
+  const args = ['--autoplay-policy=user-gesture-required', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader'];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+}
+
+// ---- the app in a page ----
+async function openApp(browser, url, screen = { width: 915, height: 412, scale: 2 }) {
+  const context = await browser.newContext({
+    viewport: { width: screen.width, height: screen.height }, deviceScaleFactor: screen.scale,
+    hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(url);
+  return { context, page, problems };
+}
+
+// Where the selector's object is, in CSS pixels of the page (null while there is none).
+async function locate(page, selector) {
+  return page.evaluate((sel) => {
+    if (!window.Module || !Module.ccall || !window.wagonwise.started) return null;
+    const text = Module.ccall('wagon_web_locate', 'string', ['string'], [sel]);
+    if (!text) return null;
+    const [x, y, w, h, sw, sh] = text.split(' ').map(Number);
+    const kx = innerWidth / sw, ky = innerHeight / sh;
+    return { x: (x + w / 2) * kx, y: (y + h / 2) * ky, w: w * kx, h: h * ky };
+  }, selector);
+}
+
+async function until(what, check, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const untilObject = (page, sel, timeout) => until('object ' + sel, () => locate(page, sel), timeout);
+
+// A real finger: touch events through the browser's input, as a phone's screen sends them.
+async function touchDrag(page, from, to, steps = 20) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function touchTap(page, at) {
+  await touchDrag(page, at, at, 1);
+}
+
+async function tapObject(page, sel) {
+  await touchTap(page, await untilObject(page, sel));
+}
+
+// The app's files in /data (settings, event log) as the page sees them.
+async function readData(page, name) {
+  return page.evaluate((n) => {
+    try { return FS.readFile('/data/' + n, { encoding: 'utf8' }); } catch { return ''; }
+  }, name);
+}
+
+async function untilEvent(page, name, timeout) {
+  await until('event ' + name, async () => (await readData(page, 'events.jsonl')).includes(name), timeout);
+}
+
+// Past the splash to the home screen, ready for a finger.
+async function toHome(page) {
+  await tapObject(page, 'SplashSkip');
+  await untilObject(page, 'Category_words', 15000);
+  await until('home ready', async () => !(await locate(page, 'SplashCanvas')), 10000);
+  await new Promise((r) => setTimeout(r, 800));  // the trains' arrival; the input gate opens after it
+}
+
+// ---- the tests ----
+
+// The native runner's trace and exit code for a script.
+function nativeTrace(c) {
+  const cwd = mkdtempSync(path.join(tmpdir(), 'wagonwise-web-native-'));
+  let out = '', code = 0;
+  try {
+    out = execFileSync(path.resolve(root, opts.native), ['--headless', '--script', path.join(root, c.file),
+      '--seed', String(c.seed), '--content', path.join(root, 'content')], { cwd, encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 64 << 20 });
+  } catch (e) {
+    out = e.stdout || '';
+    code = e.status;
+  } finally {
+    rmSync(cwd, { recursive: true, force: true });
+  }
+  return out.split('\n').filter((l) => l !== '').concat(['exit ' + code]);
+}
+
+async function pageTrace(browser, url, c) {
+  const page = await browser.newPage();
+  const lines = [];
+  let done;
+  const finished = new Promise((r) => { done = r; });
+  page.on('console', (m) => {
+    if (m.type() !== 'log') return;
+    lines.push(m.text());
+    if (/^exit \d+$/.test(m.text())) done();
+  });
+  await page.goto(`${url}?script=${c.script}&seed=${c.seed}`);
+  await Promise.race([finished, new Promise((_, no) => setTimeout(() => no(new Error('no exit line')), 240000))]);
+  await page.close();
+  return lines;
+}
+
+async function testTrace(browser, url) {
+  for (const c of TRACE_CASES) {
+    const native = nativeTrace(c);
+    const web = await pageTrace(browser, url, c);
+    for (let i = 0; i < Math.max(native.length, web.length); i++) {
+      if (native[i] !== web[i])
+        throw new Error(`${c.script} seed ${c.seed}: line ${i + 1} differs:\n  native: ${native[i]}\n  page:   ${web[i]}`);
+    }
+    if (native.length < 10) throw new Error(`${c.script}: only ${native.length} lines`);
+  }
+}
+
+// A bad script name never reaches a path: the page says so and ends as a bad script would.
+async function testBadScriptName(browser, url) {
+  for (const name of ['../index', 'demo.wws', 'no_such_script']) {
+    const c = { script: encodeURIComponent(name), seed: 1 };
+    const lines = await pageTrace(browser, url, c);
+    if (lines[lines.length - 1] !== 'exit 2') throw new Error(`${name}: ended ${lines[lines.length - 1]}`);
+  }
+}
+
+// APPLE spelled by touch drags: the word completes, its clip plays, and sound was woken by the
+// first touch.
+async function testTouchSpelling(browser, url) {
+  const { context, page, problems } = await openApp(browser, url);
+  try {
+    const before = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    await toHome(page);
+    await tapObject(page, 'Category_words');
+    await new Promise((r) => setTimeout(r, 1200));
+    await tapObject(page, 'text=Apple');
+    await untilObject(page, 'Blank_4', 15000);
+    await new Promise((r) => setTimeout(r, 2500));  // the letters fly to their scatter slots
+    const moves = [['A', 'Blank_0'], ['P@0', 'Blank_1'], ['P@0', 'Blank_2'], ['L', 'Blank_3'], ['E', 'Blank_4']];
+    for (const [letter, blank] of moves) {
+      await touchDrag(page, await untilObject(page, letter), await untilObject(page, blank), 30);
+      await new Promise((r) => setTimeout(r, 700));  // the letter settles into its outline
+    }
+    await untilEvent(page, 'evnt_dragging_completed', 8000);
+    await untilObject(page, 'ReplayButton', 20000);  // the explanation clip is playing
+    const after = await page.evaluate(() => Module.SDL2.audioContext.state);
+    if (after !== 'running') throw new Error(`sound after the first touch is ${after} (before: ${before})`);
+    if (problems.length) throw new Error(problems.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+// Music switched off is still off after a reload: the settings went to IndexedDB and came back.
+async function testMusicSurvivesReload(browser, url) {
+  const { context, page } = await openApp(browser, url);
+  try {
+    await toHome(page);
+    await tapObject(page, 'SettingsButton');
+    await untilObject(page, 'MusicToggle');
+    await new Promise((r) => setTimeout(r, 500));
+    const syncs = await page.evaluate(() => wagonwise.storageSyncs);
+    await tapObject(page, 'MusicToggle');
+    await until('music off stored', async () => /"BgVolume":\s*0/.test(await readData(page, 'settings.json')));
+    await until('stored in the browser', () => page.evaluate((n) => wagonwise.storageSyncs > n, syncs));
+    await page.reload();
+    await until('started again', () => page.evaluate(() => window.wagonwise && wagonwise.started));
+    if (!/"BgVolume":\s*0/.test(await readData(page, 'settings.json')))
+      throw new Error('after the reload the settings read: ' + (await readData(page, 'settings.json')));
+    // The app itself sees it: the toggle now switches the music on.
+    await toHome(page);
+    await tapObject(page, 'SettingsButton');
+    await untilObject(page, 'MusicToggle');
+    await new Promise((r) => setTimeout(r, 500));
+    await tapObject(page, 'MusicToggle');
+    await untilEvent(page, 'music_on', 5000);
+  } finally {
+    await context.close();
+  }
+}
+
+// With the server gone, a second visit still starts, from the service worker's copy.
+async function testOffline(browser) {
+  const server = await startServer();
+  const { context, page } = await openApp(browser, server.url);
+  try {
+    await until('the offline copy', () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return !!(reg && reg.active && reg.active.state === 'activated');
+    }), 60000);
+    await server.stop();
+    const second = await context.newPage();
+    await second.goto(server.url);
+    await until('started offline', () => second.evaluate(() => window.wagonwise && wagonwise.started), 30000);
+    await untilObject(second, 'SplashSkip', 15000);
+  } finally {
+    await context.close();
+    await server.stop();
+  }
+}
+
+// The home screen and a lesson at a phone's and a tablet's size, for a person to look at.
+async function testScreenshots(browser, url) {
+  mkdirSync(path.resolve(root, opts.shots), { recursive: true });
+  for (const screen of SCREENS) {
+    const { context, page } = await openApp(browser, url, screen);
+    try {
+      await toHome(page);
+      await page.screenshot({ path: path.resolve(root, opts.shots, `${screen.name}-home.png`) });
+      await tapObject(page, 'Category_words');
+      await new Promise((r) => setTimeout(r, 1200));
+      await tapObject(page, 'text=Apple');
+      await untilObject(page, 'Blank_4', 15000);
+      await new Promise((r) => setTimeout(r, 2500));
+      await page.screenshot({ path: path.resolve(root, opts.shots, `${screen.name}-lesson.png`) });
+      const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      const want = [Math.round(screen.width * screen.scale), Math.round(screen.height * screen.scale)];
+      if (Math.abs(size[0] - want[0]) > 2 || Math.abs(size[1] - want[1]) > 2)
+        throw new Error(`${screen.name}: the canvas is ${size} pixels, not ${want}`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// ---- the budget figures ----
+async function budget(browser, url) {
+  const { context, page } = await openApp(browser, url, { width: 915, height: 412, scale: 2.625 });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.reload();
+  const t0 = Date.now();
+  await until('home', async () => await locate(page, 'Category_words') && !(await locate(page, 'SplashCanvas')), 30000)
+    .catch(() => {});
+  const toSplash = await page.evaluate(() => performance.now());
+  await toHome(page);
+  const homeMs = await page.evaluate(() => wagonwise.homeAt || 0);
+  await new Promise((r) => setTimeout(r, 3000));
+  const frames = await page.evaluate(() => wagonwise.frameTimes.slice());
+  frames.sort((a, b) => a - b);
+  const pick = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
+  console.log(`first visit transfer: ${(bytes / 1e6).toFixed(2)} MB (compressed as served)`);
+  console.log(`page start to the app's first frame: ${(await page.evaluate(() => wagonwise.firstFrameAt)).toFixed(0)} ms; ` +
+    `to the splash's skip: ${toSplash.toFixed(0)} ms (${Date.now() - t0} ms after the reload)`);
+  console.log(`home screen frame (update and draw), ${frames.length} frames: median ${pick(0.5).toFixed(2)} ms, ` +
+    `95th ${pick(0.95).toFixed(2)} ms, worst ${frames[frames.length - 1].toFixed(2)} ms`);
+  void homeMs;
+  await context.close();
+  const demo = await browser.newPage();
+  let finished;
+  const done = new Promise((r) => { finished = r; });
+  demo.on('console', (m) => { if (/^exit \d+$/.test(m.text())) finished(); });
+  await demo.goto(`${url}?script=demo&seed=1`);
+  await done;
+  const heap = await demo.evaluate(() => HEAP8.length);
+  console.log(`wasm heap after the demo: ${(heap / (1 << 20)).toFixed(0)} MB`);
+}
+
+const TESTS = {
+  trace: testTrace,
+  bad_script_name: testBadScriptName,
+  touch_spelling: testTouchSpelling,
+  music_survives_reload: testMusicSurvivesReload,
+  offline_second_visit: testOffline,
+  screenshots: testScreenshots,
+};
+
+const browser = await launch();
+const server = await startServer();
+let failed = 0;
+try {
+  if (opts.budget) {
+    await budget(browser, server.url);
+  } else {
+    const only = opts.only ? opts.only.split(',') : Object.keys(TESTS);
+    for (const name of only) {
+      if (!TESTS[name]) throw new Error('no test ' + name);
+      try {
+        await TESTS[name](browser, server.url);
+        console.log('ok ' + name);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${name}: ${e.message}`);
+      }
+    }
+  }
+} finally {
+  await server.stop();
+  await browser.close();
+}
+process.exit(failed ? 1 : 0);
