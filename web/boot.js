@@ -4,7 +4,8 @@
 //                           the native runner prints it, then a last message "exit CODE";
 //   ?open=CATEGORY:CONTENT  starts the app with that launch link (as wagonwise://open?...);
 //   ?link=ADDRESS           starts it with this launch link, the app's own wagonwise:// form;
-//   (nothing)               the app, on the home screen after the splash.
+//   (nothing)               the app, on the home screen after the splash;
+//   &trace=1                (with the app) its trace lines go to the console as well.
 // The app checks a link by its own rules, whatever the page hands it. The settings and the event
 // log live in /data, kept in the browser's IndexedDB: read before the app starts, and written back
 // after every change the app makes there.
@@ -140,7 +141,10 @@
     }
     say('');
     page.started = true;
-    if (!scriptRun) catchBack();
+    if (!scriptRun) {
+      catchBack();
+      Module._wagon_web_listen(params.get('trace') === '1' ? 1 : 0);
+    }
     const code = Module.callMain(args);
     if (scriptRun) {
       console.log('exit ' + code);

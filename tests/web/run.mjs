@@ -50,7 +50,8 @@ function startServer() {
     child.stdout.setEncoding('utf8');
     child.stdout.once('data', (text) => {
       const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) resolve({ url: m[1], stop: () => new Promise((r) => { child.once('exit', r); child.kill(); }) });
+      const exited = new Promise((r) => child.once('exit', r));
+      if (m) resolve({ url: m[1], stop: () => { child.kill(); return exited; } });
       else reject(new Error('the server said: ' + text));
     });
     child.once('error', reject);
@@ -72,6 +73,7 @@ async function openApp(browser, url, screen = { width: 915, height: 412, scale: 
     hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
+  until.page = page;
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   await page.goto(url);
@@ -95,7 +97,10 @@ async function until(what, check, timeout = 20000) {
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    if (Date.now() > end) {
+      if (until.page) await until.page.screenshot({ path: path.resolve(root, opts.shots, 'failed.png') }).catch(() => {});
+      throw new Error('timed out waiting for ' + what);
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
 }
@@ -116,6 +121,8 @@ async function touchDrag(page, from, to, steps = 20) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+  // As a script's finger: the lift is taken by the next frame, what it starts by the one after.
+  for (let i = 0; i < 3; i++) await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 }
 
 async function touchTap(page, at) {
@@ -137,12 +144,25 @@ async function untilEvent(page, name, timeout) {
   await until('event ' + name, async () => (await readData(page, 'events.jsonl')).includes(name), timeout);
 }
 
+// The scripts' `input-open`: the app takes a finger now.
+const untilInputOpen = (page, timeout = 8000) =>
+  until('input-open', () => page.evaluate(() => Module._wagon_web_input_open() === 1), timeout);
+
 // Past the splash to the home screen, ready for a finger.
 async function toHome(page) {
   await tapObject(page, 'SplashSkip');
+  await until('home', async () => !(await locate(page, 'SplashCanvas')), 10000);
+  await untilInputOpen(page);
   await untilObject(page, 'Category_words', 15000);
-  await until('home ready', async () => !(await locate(page, 'SplashCanvas')), 10000);
-  await new Promise((r) => setTimeout(r, 800));  // the trains' arrival; the input gate opens after it
+}
+
+// The words train, then its Apple wagon, to the scattered letters.
+async function toAppleLesson(page) {
+  await tapObject(page, 'Category_words');
+  await untilInputOpen(page);
+  await tapObject(page, 'text=Apple');
+  await untilObject(page, 'Blank_4', 15000);
+  await new Promise((r) => setTimeout(r, 2500));  // the letters fly to their scatter slots
 }
 
 // ---- the tests ----
@@ -208,11 +228,7 @@ async function testTouchSpelling(browser, url) {
   try {
     const before = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     await toHome(page);
-    await tapObject(page, 'Category_words');
-    await new Promise((r) => setTimeout(r, 1200));
-    await tapObject(page, 'text=Apple');
-    await untilObject(page, 'Blank_4', 15000);
-    await new Promise((r) => setTimeout(r, 2500));  // the letters fly to their scatter slots
+    await toAppleLesson(page);
     const moves = [['A', 'Blank_0'], ['P@0', 'Blank_1'], ['P@0', 'Blank_2'], ['L', 'Blank_3'], ['E', 'Blank_4']];
     for (const [letter, blank] of moves) {
       await touchDrag(page, await untilObject(page, letter), await untilObject(page, blank), 30);
@@ -235,7 +251,7 @@ async function testMusicSurvivesReload(browser, url) {
     await toHome(page);
     await tapObject(page, 'SettingsButton');
     await untilObject(page, 'MusicToggle');
-    await new Promise((r) => setTimeout(r, 500));
+    await untilInputOpen(page);
     const syncs = await page.evaluate(() => wagonwise.storageSyncs);
     await tapObject(page, 'MusicToggle');
     await until('music off stored', async () => /"BgVolume":\s*0/.test(await readData(page, 'settings.json')));
@@ -248,7 +264,7 @@ async function testMusicSurvivesReload(browser, url) {
     await toHome(page);
     await tapObject(page, 'SettingsButton');
     await untilObject(page, 'MusicToggle');
-    await new Promise((r) => setTimeout(r, 500));
+    await untilInputOpen(page);
     await tapObject(page, 'MusicToggle');
     await untilEvent(page, 'music_on', 5000);
   } finally {
@@ -284,11 +300,7 @@ async function testScreenshots(browser, url) {
     try {
       await toHome(page);
       await page.screenshot({ path: path.resolve(root, opts.shots, `${screen.name}-home.png`) });
-      await tapObject(page, 'Category_words');
-      await new Promise((r) => setTimeout(r, 1200));
-      await tapObject(page, 'text=Apple');
-      await untilObject(page, 'Blank_4', 15000);
-      await new Promise((r) => setTimeout(r, 2500));
+      await toAppleLesson(page);
       await page.screenshot({ path: path.resolve(root, opts.shots, `${screen.name}-lesson.png`) });
       const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       const want = [Math.round(screen.width * screen.scale), Math.round(screen.height * screen.scale)];
