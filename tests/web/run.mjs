@@ -272,6 +272,38 @@ async function testMusicSurvivesReload(browser, url) {
   }
 }
 
+// Links by the page's address, with the app's own checks: the two forms open the wagon, a link
+// to nothing leaves the app on the home screen. The browser's back is the device's back key: it
+// leaves the lesson the link opened.
+const LINK_CASES = [
+  { query: '?open=words:Apple', opens: true },
+  { query: '?link=' + encodeURIComponent('wagonwise://open?words:apple'), opens: true },
+  { query: '?open=nosuch:Apple', opens: false },
+];
+
+async function testLinksAndBack(browser, url) {
+  for (const c of LINK_CASES) {
+    const { context, page } = await openApp(browser, url + c.query);
+    try {
+      if (c.opens) {
+        await untilObject(page, 'Blank_4', 30000);
+        await untilInputOpen(page, 15000);
+        await page.goBack();
+        await until('the lesson closed by back', async () => !(await locate(page, 'Blank_4')), 8000);
+        await untilObject(page, 'Category_words', 8000);
+      } else {
+        await toHome(page);
+        await new Promise((r) => setTimeout(r, 2000));  // time a wrong link would have to open it
+        if (await locate(page, 'Blank_4')) throw new Error(c.query + ' opened a lesson');
+      }
+    } catch (e) {
+      throw new Error(c.query + ': ' + e.message);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // With the server gone, a second visit still starts, from the service worker's copy.
 async function testOffline(browser) {
   const server = await startServer();
@@ -352,6 +384,7 @@ const TESTS = {
   bad_script_name: testBadScriptName,
   touch_spelling: testTouchSpelling,
   music_survives_reload: testMusicSurvivesReload,
+  links_and_back: testLinksAndBack,
   offline_second_visit: testOffline,
   screenshots: testScreenshots,
 };
