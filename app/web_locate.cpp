@@ -44,8 +44,10 @@ std::unique_ptr<app::Trace>& listener() {
 extern "C" EMSCRIPTEN_KEEPALIVE void wagon_web_listen(int toConsole) {
     if (listener()) return;
     app::Trace::Output out;
-    if (toConsole) out = app::writeLinesTo(stdout);
-    else out = [](const std::string&) {};
+    if (toConsole)
+        out = app::writeLinesTo(stdout);
+    else
+        out = [](const std::string&) {};
     listener() = std::make_unique<app::Trace>(std::move(out));
 }
 

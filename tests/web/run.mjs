@@ -346,29 +346,32 @@ async function testScreenshots(browser, url) {
 
 // ---- the budget figures ----
 async function budget(browser, url) {
-  const { context, page } = await openApp(browser, url, { width: 915, height: 412, scale: 2.625 });
+  // A first visit: a fresh profile, nothing kept; every response's bytes on the wire.
+  const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
+    hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  until.page = page;
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  await page.reload();
-  const t0 = Date.now();
-  await until('home', async () => await locate(page, 'Category_words') && !(await locate(page, 'SplashCanvas')), 30000)
-    .catch(() => {});
-  const toSplash = await page.evaluate(() => performance.now());
+  await page.goto(url);
+  await untilObject(page, 'SplashSkip', 30000);
+  const firstFrame = await page.evaluate(() => wagonwise.firstFrameAt);
   await toHome(page);
-  const homeMs = await page.evaluate(() => wagonwise.homeAt || 0);
-  await new Promise((r) => setTimeout(r, 3000));
-  const frames = await page.evaluate(() => wagonwise.frameTimes.slice());
-  frames.sort((a, b) => a - b);
-  const pick = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
-  console.log(`first visit transfer: ${(bytes / 1e6).toFixed(2)} MB (compressed as served)`);
-  console.log(`page start to the app's first frame: ${(await page.evaluate(() => wagonwise.firstFrameAt)).toFixed(0)} ms; ` +
-    `to the splash's skip: ${toSplash.toFixed(0)} ms (${Date.now() - t0} ms after the reload)`);
-  console.log(`home screen frame (update and draw), ${frames.length} frames: median ${pick(0.5).toFixed(2)} ms, ` +
-    `95th ${pick(0.95).toFixed(2)} ms, worst ${frames[frames.length - 1].toFixed(2)} ms`);
-  void homeMs;
+  const home = await page.evaluate(() => performance.now());
+  // Frames on the still home screen, after the trains have come in.
+  await new Promise((r) => setTimeout(r, 4000));
+  const frames = await page.evaluate(() => wagonwise.frameTimes.slice(-200));
+  frames.sort((x, y) => x - y);
+  const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))].toFixed(2);
   await context.close();
+  console.log(`first visit transfer: ${(bytes / 1e6).toFixed(2)} MB (compressed as served)`);
+  console.log(`page start to the app's first frame (the splash): ${firstFrame.toFixed(0)} ms`);
+  console.log(`page start to the home screen taking a finger (splash skipped at once): ${home.toFixed(0)} ms`);
+  console.log(`home screen frame (update and draw), ${frames.length} frames: median ${at(0.5)} ms, ` +
+    `95th ${at(0.95)} ms, worst ${at(1)} ms`);
+  // The demo in the page: memory only grows, so the heap at its end is its largest.
   const demo = await browser.newPage();
   let finished;
   const done = new Promise((r) => { finished = r; });
@@ -376,7 +379,8 @@ async function budget(browser, url) {
   await demo.goto(`${url}?script=demo&seed=1`);
   await done;
   const heap = await demo.evaluate(() => HEAP8.length);
-  console.log(`wasm heap after the demo: ${(heap / (1 << 20)).toFixed(0)} MB`);
+  await demo.close();
+  console.log(`wasm heap at the end of the demo: ${(heap / (1 << 20)).toFixed(0)} MB`);
 }
 
 const TESTS = {
