@@ -111,17 +111,8 @@
     else if (open !== null) args.push('--link', 'wagonwise://open?' + open);
   }
 
-  // Browsers keep sound off until the first touch, click or key: the sound device is woken then.
-  function wakeSound() {
-    const ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== 'running') ctx.resume();
-    if (ctx && ctx.state === 'running') {
-      for (const type of ['pointerdown', 'touchstart', 'keydown'])
-        window.removeEventListener(type, wakeSound, true);
-    }
-  }
-  for (const type of ['pointerdown', 'touchstart', 'keydown'])
-    window.addEventListener(type, wakeSound, true);
+  // Browsers keep sound off until the first touch, click or key: SDL's sound device asks
+  // emscripten's own helper (autoResumeAudioContext) to wake it then, so the page need not.
 
   // The browser's back (its button, a phone's back gesture) is the device's back key: the page
   // keeps one entry of history of its own to catch it.

@@ -8,7 +8,7 @@
 // prints the budget figures instead (first visit's transfer, time to the home screen, frame
 // time on the home screen, the wasm heap after the demo): they are measurements, not tests.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -169,6 +169,8 @@ async function toAppleLesson(page) {
 
 // The native runner's trace and exit code for a script.
 function nativeTrace(c) {
+  if (!existsSync(path.resolve(root, opts.native)))
+    throw new Error(`no native runner at ${opts.native} to compare with (build it, or pass --native)`);
   const cwd = mkdtempSync(path.join(tmpdir(), 'wagonwise-web-native-'));
   let out = '', code = 0;
   try {
@@ -226,7 +228,11 @@ async function testBadScriptName(browser, url) {
 async function testTouchSpelling(browser, url) {
   const { context, page, problems } = await openApp(browser, url);
   try {
-    const before = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // A phone's browser holds sound back until the first touch; headless chromium does not, so
+    // the test holds it back as a phone would.
+    await until('the sound device', () => page.evaluate(() =>
+      window.wagonwise.started && Module.SDL2 && Module.SDL2.audioContext));
+    const before = await page.evaluate(() => Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state));
     await toHome(page);
     await toAppleLesson(page);
     const moves = [['A', 'Blank_0'], ['P@0', 'Blank_1'], ['P@0', 'Blank_2'], ['L', 'Blank_3'], ['E', 'Blank_4']];
@@ -344,6 +350,31 @@ async function testScreenshots(browser, url) {
   }
 }
 
+// Turning the phone: the canvas and the app's screen follow the new size at the same pixel ratio,
+// and the home screen is laid out for it.
+async function testRotation(browser, url) {
+  const phone = SCREENS[0];
+  const { context, page } = await openApp(browser, url, phone);
+  try {
+    await toHome(page);
+    for (const [w, h] of [[phone.height, phone.width], [phone.width, phone.height]]) {
+      await page.setViewportSize({ width: w, height: h });
+      const want = [Math.round(w * phone.scale), Math.round(h * phone.scale)];
+      await until(`the screen at ${want}`, () => page.evaluate(([ww, wh]) => {
+        const t = Module.ccall('wagon_web_locate', 'string', ['string'], ['Category_words']);
+        const [, , , , sw, sh] = t.split(' ').map(Number);
+        const near = (a, b) => Math.abs(a - b) <= 2;
+        return near(Module.canvas.width, ww) && near(Module.canvas.height, wh) && near(sw, ww) && near(sh, wh);
+      }, want), 5000);
+      const button = await locate(page, 'Category_words');
+      if (!(button.x > 0 && button.x < w && button.y > 0 && button.y < h))
+        throw new Error(`at ${w}x${h} the words train's button is off screen: ${JSON.stringify(button)}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // ---- the budget figures ----
 async function budget(browser, url) {
   // A first visit: a fresh profile, nothing kept; every response's bytes on the wire.
@@ -391,6 +422,7 @@ const TESTS = {
   links_and_back: testLinksAndBack,
   offline_second_visit: testOffline,
   screenshots: testScreenshots,
+  rotation: testRotation,
 };
 
 const browser = await launch();
