@@ -33,7 +33,10 @@ const TRACE_CASES = [
   { script: 'demo', file: 'content/demo.wws', seed: 1 },
   { script: 'demo', file: 'content/demo.wws', seed: 7 },
   { script: 'words_spell_words', file: 'tests/e2e/words_spell_words.wws', seed: 1 },
-  { script: 'gate_fail_each_action', file: 'tests/e2e/gate_fail_each_action.wws', seed: 3 },
+  { script: 'gate_fail_each_action', file: 'tests/e2e/gate_fail_each_action.wws', seed: 1 },
+  { script: 'spinner_tap_colors', file: 'tests/e2e/spinner_tap_colors.wws', seed: 3 },
+  // Without the launch link it is written for, this one fails: exit 1 in both.
+  { script: 'links_launch_link_words_apple', file: 'tests/e2e/links_launch_link_words_apple.wws', seed: 1, exit: 1 },
 ];
 // Screens the screenshots are taken at: CSS size and device pixel ratio.
 const SCREENS = [
@@ -211,6 +214,8 @@ async function testTrace(browser, url) {
         throw new Error(`${c.script} seed ${c.seed}: line ${i + 1} differs:\n  native: ${native[i]}\n  page:   ${web[i]}`);
     }
     if (native.length < 10) throw new Error(`${c.script}: only ${native.length} lines`);
+    if (native[native.length - 1] !== 'exit ' + (c.exit || 0))
+      throw new Error(`${c.script}: the native runner ended ${native[native.length - 1]}`);
   }
 }
 
