@@ -1,7 +1,8 @@
 // What the page's tests ask the running app (browser build only): where an object is on the
-// screen, by the automation scripts' selectors, so that a test can put a real finger on it, and
-// whether the input gate is open (the scripts' `input-open`), so that it touches only when a
-// child's finger would be taken. With the page's ?trace=1 the trace lines also go to the console.
+// screen, by the automation scripts' selectors, so that a test can put a real finger on it; what
+// its text element reads; whether the input gate is open (the scripts' `input-open`), so that it
+// touches only when a child's finger would be taken. With the page's ?trace=1 the trace lines
+// also go to the console.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -30,6 +31,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wagon_web_locate(const char* selecto
     answer = std::to_string(r.x) + " " + std::to_string(float(h) - (r.y + r.h)) + " " +
              std::to_string(r.w) + " " + std::to_string(r.h) + " " +
              std::to_string(engine::Screen::width()) + " " + std::to_string(h);
+    return answer.c_str();
+}
+
+// What the text element of the object SELECTOR picks reads ("" when there is none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wagon_web_text(const char* selector) {
+    static std::string answer;
+    answer.clear();
+    if (!selector || !engine::World::exists()) return answer.c_str();
+    auto sel = app::parseSelector(selector);
+    engine::Object* o = sel ? app::matchOne(*sel, engine::world()) : nullptr;
+    if (const std::string* text = o ? app::textElementOf(*o) : nullptr) answer = *text;
     return answer.c_str();
 }
 

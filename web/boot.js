@@ -111,6 +111,11 @@
     else if (open !== null) args.push('--link', 'wagonwise://open?' + open);
   }
 
+  // An outside address (opened only past the parent gate) gets a tab of its own that cannot
+  // reach back into the app's page.
+  const openWindow = window.open.bind(window);
+  window.open = (address, target) => openWindow(address, target || '_blank', 'noopener,noreferrer');
+
   // Browsers keep sound off until the first touch, click or key: SDL's sound device asks
   // emscripten's own helper (autoResumeAudioContext) to wake it then, so the page need not.
 

@@ -283,6 +283,43 @@ async function testMusicSurvivesReload(browser, url) {
   }
 }
 
+// An outside address opens in a new tab only after the parent gate: keyed wrong, nothing opens;
+// keyed right, the privacy page's address opens, with no way back into the app's page.
+const DIGITS = ['ZERO', 'ONE', 'TWO', 'THREE', 'FOUR', 'FIVE', 'SIX', 'SEVEN', 'EIGHT', 'NINE'];
+
+async function testGateOpensTab(browser, url) {
+  const { context, page } = await openApp(browser, url);
+  const opened = [];
+  context.on('page', (p) => opened.push(p));
+  // The outside world, as far as this test needs it.
+  await context.route(/^https:\/\/wagonwise\.example\//, (r) =>
+    r.fulfill({ contentType: 'text/html', body: '<p>outside</p>' }));
+  const challenge = async () => {
+    await untilObject(page, 'GateChallenge');
+    const text = await until('the challenge', () => page.evaluate(() =>
+      Module.ccall('wagon_web_text', 'string', ['string'], ['GateChallenge'])));
+    return text.split(',').map((w) => DIGITS.indexOf(w.trim()));
+  };
+  try {
+    await toHome(page);
+    await tapObject(page, 'SettingsButton');
+    await untilObject(page, 'Privacy');
+    await untilInputOpen(page);
+    await tapObject(page, 'Privacy');
+    for (const d of await challenge()) await tapObject(page, 'GateKey' + ((d + 1) % 10));
+    await new Promise((r) => setTimeout(r, 1000));
+    if (opened.length) throw new Error('a tab opened for a wrong answer: ' + opened[0].url());
+    for (const d of await challenge()) await tapObject(page, 'GateKey' + d);
+    const tab = await until('a new tab', () => opened[0], 5000);
+    await tab.waitForLoadState();
+    if (!/privacy/.test(tab.url())) throw new Error('the tab opened ' + tab.url());
+    if (await tab.evaluate(() => window.opener !== null).catch(() => false))
+      throw new Error('the tab can reach back into the app');
+  } finally {
+    await context.close();
+  }
+}
+
 // Links by the page's address, with the app's own checks: the two forms open the wagon, a link
 // to nothing leaves the app on the home screen. The browser's back is the device's back key: it
 // leaves the lesson the link opened.
@@ -425,6 +462,7 @@ const TESTS = {
   touch_spelling: testTouchSpelling,
   music_survives_reload: testMusicSurvivesReload,
   links_and_back: testLinksAndBack,
+  gate_opens_tab: testGateOpensTab,
   offline_second_visit: testOffline,
   screenshots: testScreenshots,
   rotation: testRotation,
