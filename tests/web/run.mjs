@@ -320,6 +320,29 @@ async function testGateOpensTab(browser, url) {
   }
 }
 
+// The device's vibration reaches navigator.vibrate: switching vibration back on buzzes once, as
+// the settings panel does on a phone.
+async function testVibrate(browser, url) {
+  const { context, page } = await openApp(browser, url);
+  try {
+    await page.addInitScript(() => {
+      window.buzzes = [];
+      Object.defineProperty(navigator, 'vibrate', { value: (ms) => { window.buzzes.push(ms); return true; } });
+    });
+    await page.reload();
+    await toHome(page);
+    await tapObject(page, 'SettingsButton');
+    await untilObject(page, 'VibrateToggle');
+    await untilInputOpen(page);
+    await tapObject(page, 'VibrateToggle');
+    await tapObject(page, 'VibrateToggle');
+    const buzzes = await until('a buzz', () => page.evaluate(() => window.buzzes.length && window.buzzes), 3000);
+    if (buzzes.length !== 1) throw new Error('buzzed ' + JSON.stringify(buzzes));
+  } finally {
+    await context.close();
+  }
+}
+
 // Links by the page's address, with the app's own checks: the two forms open the wagon, a link
 // to nothing leaves the app on the home screen. The browser's back is the device's back key: it
 // leaves the lesson the link opened.
@@ -463,6 +486,7 @@ const TESTS = {
   music_survives_reload: testMusicSurvivesReload,
   links_and_back: testLinksAndBack,
   gate_opens_tab: testGateOpensTab,
+  vibrate: testVibrate,
   offline_second_visit: testOffline,
   screenshots: testScreenshots,
   rotation: testRotation,
