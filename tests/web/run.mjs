@@ -255,7 +255,8 @@ async function testTouchSpelling(browser, url) {
   }
 }
 
-// Music switched off is still off after a reload: the settings went to IndexedDB and came back.
+// Music switched off is still off after a reload: the settings and the event log went to
+// IndexedDB and came back.
 async function testMusicSurvivesReload(browser, url) {
   const { context, page } = await openApp(browser, url);
   try {
@@ -271,6 +272,9 @@ async function testMusicSurvivesReload(browser, url) {
     await until('started again', () => page.evaluate(() => window.wagonwise && wagonwise.started));
     if (!/"BgVolume":\s*0/.test(await readData(page, 'settings.json')))
       throw new Error('after the reload the settings read: ' + (await readData(page, 'settings.json')));
+    // The event log came back with them.
+    if (!(await readData(page, 'events.jsonl')).includes('music_off'))
+      throw new Error('after the reload the event log lacks music_off');
     // The app itself sees it: the toggle now switches the music on.
     await toHome(page);
     await tapObject(page, 'SettingsButton');
