@@ -379,7 +379,8 @@ async function testLinksAndBack(browser, url) {
   }
 }
 
-// With the server gone, a second visit still starts, from the service worker's copy.
+// The app can be installed, and with the server gone a second visit still starts, from the
+// service worker's copy.
 async function testOffline(browser) {
   const server = await startServer();
   const { context, page } = await openApp(browser, server.url);
@@ -388,6 +389,15 @@ async function testOffline(browser) {
       const reg = await navigator.serviceWorker.getRegistration();
       return !!(reg && reg.active && reg.active.state === 'activated');
     }), 60000);
+    // Installable: the browser finds nothing missing for "add to home screen".
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    if (manifest.errors.length) throw new Error('the manifest: ' + JSON.stringify(manifest.errors));
+    // (The test's own profile is a private one, which no site can be installed from.)
+    const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+      .filter((e) => e.errorId !== 'in-incognito');
+    if (installabilityErrors.length) throw new Error('not installable: ' + JSON.stringify(installabilityErrors));
+    await cdp.detach();
     await server.stop();
     const second = await context.newPage();
     await second.goto(server.url);
