@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build of Wagonwise: the same app compiled to WebAssembly with Debian's emscripten.
 #
+#   bash scripts/web.sh deps           installs what it needs and builds only the libraries
 #   bash scripts/web.sh build          installs what it needs, builds into build/web/ (the page
 #                                      and everything it loads end up in build/web/site/)
 #   bash scripts/web.sh serve [ARGS]   serves build/web/site/ (web/serve.mjs --help)
@@ -168,7 +169,7 @@ case "${1:-build}" in
     node tests/web/run.mjs --site "$out/site" --native "${WAGON_NATIVE:-$root/build/test/wagonwise}"
     ;;
   *)
-    echo "usage: bash scripts/web.sh build|serve [--host ADDR] [--port N]|test" >&2
+    echo "usage: bash scripts/web.sh deps|build|serve [--host ADDR] [--port N]|test" >&2
     exit 2
     ;;
 esac
