@@ -348,11 +348,11 @@ async function testVibrate(browser, url) {
 }
 
 // Links by the page's address, with the app's own checks: the two forms open the wagon, a link
-// to nothing leaves the app on the home screen. The browser's back is the device's back key: it
-// leaves the lesson the link opened.
+// to nothing leaves the app on the home screen. The browser's back and the Escape key are the
+// device's back key: either leaves the lesson the link opened.
 const LINK_CASES = [
-  { query: '?open=words:Apple', opens: true },
-  { query: '?link=' + encodeURIComponent('wagonwise://open?words:apple'), opens: true },
+  { query: '?open=words:Apple', opens: true, back: 'history' },
+  { query: '?link=' + encodeURIComponent('wagonwise://open?words:apple'), opens: true, back: 'Escape' },
   { query: '?open=nosuch:Apple', opens: false },
 ];
 
@@ -363,7 +363,8 @@ async function testLinksAndBack(browser, url) {
       if (c.opens) {
         await untilObject(page, 'Blank_4', 30000);
         await untilInputOpen(page, 15000);
-        await page.goBack();
+        if (c.back === 'history') await page.goBack();
+        else await page.keyboard.press(c.back);
         await until('the lesson closed by back', async () => !(await locate(page, 'Blank_4')), 8000);
         await untilObject(page, 'Category_words', 8000);
       } else {
