@@ -11,11 +11,11 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
   shift
   bash scripts/web.sh build
-  echo "Open http://127.0.0.1:8080/ in a browser (Ctrl-C stops the server)."
+  echo "Open the address below in a browser (Ctrl-C stops the server)."
   echo "From a phone on the same network: bash scripts/run.sh --web --host 0.0.0.0, then open"
   echo "http://THIS-MACHINE'S-ADDRESS:8080/. The offline copy (a service worker) and 'add to home screen'"
   echo "need https or localhost; over plain http from another machine the app runs but is not kept."
-  exec bash scripts/web.sh serve "$@"
+  exec bash scripts/web.sh serve --port 8080 "$@"
 fi
 
 bash scripts/setup.sh

@@ -74,6 +74,10 @@
       changed(path);
       return result;
     };
+    // Asks the browser not to clear the data under storage pressure (granted to installed apps,
+    // and by some browsers to sites in use; where refused, the data is kept as any site's is).
+    if (!scriptRun && navigator.storage && navigator.storage.persist)
+      navigator.storage.persist().catch(() => {});
     Module.addRunDependency('data');
     FS.syncfs(true, (err) => {
       if (err) console.warn('wagonwise: the stored settings could not be read: ' + err);
