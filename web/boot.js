@@ -16,9 +16,15 @@
   const scriptName = params.get('script');
   const status = document.getElementById('status');
   const args = ['--content', '/content'];
-  const seed = params.get('seed');
-  if (seed !== null) args.push('--seed', seed);
   const scriptRun = scriptName !== null;
+  // A script runs with the seed it is given (the runner's default otherwise); the app itself
+  // draws a fresh one at every start, so that no two starts ask the same parent-gate questions.
+  let seed = params.get('seed');
+  if (seed === null && !scriptRun) {
+    const [high, low] = crypto.getRandomValues(new Uint32Array(2));
+    seed = ((BigInt(high) << 32n) | BigInt(low)).toString();
+  }
+  if (seed !== null) args.push('--seed', seed);
 
   // What the page tells the tests and the budget measurements.
   const page = (window.wagonwise = { started: false, exitCode: null, storageSyncs: 0 });

@@ -298,10 +298,29 @@ async function testGateOpensTab(browser, url) {
   // The outside world, as far as this test needs it.
   await context.route(/^https:\/\/wagonwise\.example\//, (r) =>
     r.fulfill({ contentType: 'text/html', body: '<p>outside</p>' }));
+  // A key as an adult presses it: when the gate takes a finger and the panel has come to rest
+  // (it pops in: a key found while it grows is no longer there when the finger lands).
+  const keyIn = async (digit) => {
+    await untilInputOpen(page);
+    const key = 'GateKey' + digit;
+    let last = null;
+    const at = await until('the key at rest', async () => {
+      const now = await locate(page, key);
+      const still = now && last && Math.abs(now.x - last.x) < 0.5 && Math.abs(now.w - last.w) < 0.5;
+      last = now;
+      return still && now;
+    });
+    await touchTap(page, at);
+  };
+  // The gate's question as digits; after a wrong answer, the new question (the gate asks one).
+  let asked = '';
   const challenge = async () => {
     await untilObject(page, 'GateChallenge');
-    const text = await until('the challenge', () => page.evaluate(() =>
-      Module.ccall('wagon_web_text', 'string', ['string'], ['GateChallenge'])));
+    const text = await until('a new question', () => page.evaluate((old) => {
+      const t = Module.ccall('wagon_web_text', 'string', ['string'], ['GateChallenge']);
+      return t && t !== old && t;
+    }, asked), 5000);
+    asked = text;
     return text.split(',').map((w) => DIGITS.indexOf(w.trim()));
   };
   try {
@@ -310,10 +329,10 @@ async function testGateOpensTab(browser, url) {
     await untilObject(page, 'Privacy');
     await untilInputOpen(page);
     await tapObject(page, 'Privacy');
-    for (const d of await challenge()) await tapObject(page, 'GateKey' + ((d + 1) % 10));
+    for (const d of await challenge()) await keyIn(((d + 1) % 10));
     await new Promise((r) => setTimeout(r, 1000));
     if (opened.length) throw new Error('a tab opened for a wrong answer: ' + opened[0].url());
-    for (const d of await challenge()) await tapObject(page, 'GateKey' + d);
+    for (const d of await challenge()) await keyIn(d);
     const tab = await until('a new tab', () => opened[0], 5000);
     await tab.waitForLoadState();
     if (!/privacy/.test(tab.url())) throw new Error('the tab opened ' + tab.url());
