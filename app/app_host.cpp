@@ -26,6 +26,10 @@
 #include "lessons/trace/trace_lessons.h"
 #include "shell/game_controller.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_device.h"
+#endif
+
 #ifndef WAGON_SOURCE_DIR
 #define WAGON_SOURCE_DIR "."
 #endif
@@ -35,6 +39,13 @@
 
 namespace app {
 namespace {
+
+// The device of a run with a window: the page's in the browser, the desktop's elsewhere.
+#ifdef __EMSCRIPTEN__
+using WindowDevice = engine::WebDevice;
+#else
+using WindowDevice = engine::SdlDevice;
+#endif
 
 // The runs' own folder under the system's temporary folder, made private to this user. Null when
 // it cannot be trusted (someone else's, or not a plain folder): runs then use the temporary
@@ -229,7 +240,7 @@ std::unique_ptr<AppHost> AppHost::create(const Options& given, std::string* erro
     if (options.headless)
         services.device = std::make_unique<engine::HeadlessDevice>(device);
     else
-        services.device = std::make_unique<engine::SdlDevice>(device);
+        services.device = std::make_unique<WindowDevice>(device);
     services.dataFolder = host->dataDir_;
     engine::installPlatform(std::move(services));
     // Settings that cannot be kept are never lost in silence: the log has the reason, and the

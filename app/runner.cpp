@@ -13,6 +13,7 @@
 #include "engine/assets/file_context.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_window.h"
@@ -104,8 +105,11 @@ void sayHandedOver(const Options& options) {
 }
 
 int runWindowed(const Options& options) {
-    // Asked before anything is opened or made: a copy that runs takes the request.
-    if (engine::SingleInstance::handOver(singleCopySocket(options), startRequest(options))) {
+    // Asked before anything is opened or made: a copy that runs takes the request. A browser
+    // page has no other copies to hand to: each tab is its own.
+    constexpr bool oneCopy = !engine::kBrowser;
+    if (oneCopy &&
+        engine::SingleInstance::handOver(singleCopySocket(options), startRequest(options))) {
         sayHandedOver(options);
         return 0;
     }
@@ -124,7 +128,8 @@ int runWindowed(const Options& options) {
         return 2;
     }
     bool handedOver = false;
-    std::unique_ptr<engine::SingleInstance> listener = listenForLaterStarts(options, handedOver);
+    std::unique_ptr<engine::SingleInstance> listener =
+        oneCopy ? listenForLaterStarts(options, handedOver) : nullptr;
     if (handedOver) {
         sayHandedOver(options);
         return 0;
@@ -149,12 +154,16 @@ int runWindowed(const Options& options) {
         }
         engine::raiseAppWindows();
     };
-    while (sdl->pumpEvents()) {
+    // In the browser this never returns: the page runs the frames, and the window and the host
+    // live as long as it does.
+    engine::runFrameLoop([&] {
+        if (!sdl->pumpEvents()) return false;
         if (listener) listener->poll(takeRequest);
         double dt = sdl->frameSeconds();
         if (!sdl->paused()) host->world().step(dt);
         sdl->present();
-    }
+        return true;
+    });
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds Wagonwise with address and undefined-behaviour sanitizers and runs the
-# whole test suite: unit tests and the end-to-end scripts against the real content.
+# whole test suite: unit tests and the end-to-end scripts against the real content. Then it builds
+# the browser version and runs its tests in Debian's chromium (scripts/web.sh test), the in-page
+# traces checked against this build's native runner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +17,5 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 else
   ctest --output-on-failure -j"$jobs"
 fi
+cd ../..
+WAGON_JOBS=$jobs WAGON_NATIVE="$PWD/build/test/wagonwise" bash scripts/web.sh test

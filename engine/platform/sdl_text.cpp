@@ -80,15 +80,30 @@ struct FontSet {
     float emojiScale = 1;
 };
 
+bool decodeUtf8(std::string_view s, size_t& i, Uint32& cp);
+bool joinsPrevious(Uint32 cp);
+
+// Whether `text` has a character `font` cannot draw (spaces and joiners aside).
+bool lacksGlyph(TTF_Font* font, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        Uint32 cp = 0;
+        decodeUtf8(text, i, cp);
+        if (cp > 0x20 && !joinsPrevious(cp) && !TTF_GlyphIsProvided32(font, cp)) return true;
+    }
+    return false;
+}
+
 bool fontsFor(const TextRequest& r, FontSet& fs) {
     if (!initSdlText()) return false;
     int size = std::max(1, r.pixelSize);
-    std::string emojiFile = fontFile("emoji");
-    if (!emojiFile.empty()) {
+    auto openEmoji = [&] {
+        std::string emojiFile = fontFile("emoji");
+        if (emojiFile.empty()) return;
         fs.emoji = openFont(emojiFile, kEmojiStrike);
         fs.emojiScale = float(size) / float(kEmojiStrike);
-    }
+    };
     if (isEmojiFont(r.font)) {
+        openEmoji();
         fs.main = fs.emoji;
         fs.mainIsEmoji = true;
         return fs.main != nullptr;
@@ -96,7 +111,12 @@ bool fontsFor(const TextRequest& r, FontSet& fs) {
     std::string file = fontFile(r.font, r.bold, r.italic);
     if (file.empty()) return false;
     fs.main = openFont(file, size);
-    return fs.main != nullptr;
+    if (!fs.main) return false;
+    // The emoji font is looked for only by a text that needs it: where it is not installed (the
+    // browser build leaves its eleven megabytes out), texts that do not use it neither miss it nor
+    // say so.
+    if (lacksGlyph(fs.main, r.text)) openEmoji();
+    return true;
 }
 
 // One stretch of a line drawn with one font.

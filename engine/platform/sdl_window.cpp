@@ -367,9 +367,12 @@ void SdlWindow::present() {
     }
     // Where vsync does not hold the rate (a virtual display, a driver that ignores it), wait out
     // the frame ourselves rather than spin.
+    // (In the browser its animation frames hold the rate, and a wait there would only spin.)
+#ifndef __EMSCRIPTEN__
     double frame = 1.0 / (options_.framesPerSecond > 0 ? options_.framesPerSecond : 60);
     double spent = seconds(SDL_GetPerformanceCounter() - lastPresent_);
     if (spent < frame - 0.001) SDL_Delay(Uint32((frame - spent) * 1000));
+#endif
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
