@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/launch_options.h"
+#include "app/lesson_kinds.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -146,6 +147,7 @@ std::unique_ptr<AppHost> AppHost::create(const Options& options, std::string* er
     }
 
     engine::setContentRoot(host->contentDir_.string());
+    registerLessonKinds();
     // Pictures and texts are measured the same way with and without a window, so the same content
     // lays out the same in both.
     engine::installSdlPictureDecoder();

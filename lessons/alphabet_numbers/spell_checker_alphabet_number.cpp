@@ -126,10 +126,6 @@ void SpellCheckerAlphabetNumber::update() {
     }
 }
 
-void SpellCheckerAlphabetNumber::onTriggerStay(engine::Component& other) {
-    CheckPlacement(other);
-}
-
 void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
     engine::Object& hit = other.object();
     bool own;
@@ -143,7 +139,8 @@ void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
     auto* drag = piece ? piece->getComponent<MyDrageAlphabetNumber>() : nullptr;
     auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
     if (!drag || !ctrl) return;
-    if (!MyDrageAlphabetNumber::isfirstdrage || drag->isDrag || !drag->isMY_FirstDrag) {
+    // Only a piece that has been let go of is judged, and only by where it comes to rest.
+    if (!Judges(other, *drag)) {
         CompletionTest();
         return;
     }
@@ -181,40 +178,15 @@ void SpellCheckerAlphabetNumber::CompletionTest() {
     invoke("SpellIsComlt", allSounds.sortSound ? allSounds.sortSound.length() : 0.0);
 }
 
-void SpellCheckerAlphabetNumber::Wrong(engine::Object& piece, MyDrageAlphabetNumber& drag) {
-    if (FeedbackManager* fm = FeedbackManager::instance.get())
-        if (fm->canCountWrong) {
-            fm->canCountWrong = false;
-            fm->wrongCount += 1;
-            if (fm->wrongCount >= fm->maxWrong && !fm->isInScreen) {
-                fm->SetGenerateCharacterAccordingCategory(false, 1);
-                fm->ResetWrong();
-            }
-        }
-    if (engine::AudioSource* error = errorSoundAudioSource.get())
-        if (!error->isPlaying()) {
-            error->play();
-            if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
-        }
-    if (letterLesson() || piece.position().y > object().position().y)
-        drag.newPos.y += push;
-    else
-        drag.newPos.y -= push;
+void SpellCheckerAlphabetNumber::Wrong(engine::Object& /*piece*/, MyDrageAlphabetNumber& drag) {
+    FeedbackManager::CountWrongMove();
+    // Letter pieces always go up, away from the row; digits away from the target's centre.
+    RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/letterLesson());
 }
 
 void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNumber& drag) {
     if (isCharChecked) return;
-    if (FeedbackManager* fm = FeedbackManager::instance.get()) {
-        fm->ResetWrong();
-        if (fm->isInScreen) {
-            fm->ResetWrong();
-            fm->ResetSequence();
-            if (fm->inAnimationplay)
-                fm->canPlayRight = true;
-            else if (!fm->outAnimationPlay && fm->oneTimePlayAnother)
-                fm->SetRightAnimation();
-        }
-    }
+    FeedbackManager::CountRightMove();
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
     setFor = &piece;
     IdelAnimationPlayAlphabetNumber::Forget(piece.getComponent<CharAnimationAlphabetNumber>());

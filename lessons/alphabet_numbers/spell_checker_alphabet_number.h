@@ -1,12 +1,12 @@
 // SpellCheckerAlphabetNumber: one drop target (outline) of the alphabet and number lessons.
 //
-// A target judges the pieces its trigger overlaps, every physics step, but only a piece the child
-// has let go of after dragging it at least once in this lesson. The piece that belongs here (the
-// target is named "Blank_" followed by the piece's name) glides in, the target's short sound plays
-// and the piece can no longer be moved; any other piece is pushed away (in letter lessons always
-// up, in number lessons away from the target's centre) with the error sound and, when vibration is
-// on, a buzz, and is counted toward the wrong-answer character (once per drag). A piece on a
-// target that already holds another is wrong too.
+// A target judges a piece by the shared rule of every lesson kind (lessons/common/drop_target.h):
+// once the child has let it go, by where it comes to rest; targets it glides over judge nothing.
+// The piece that belongs here (the target is named "Blank_" followed by the piece's name) glides
+// in, the target's short sound plays and the piece can no longer be moved; any other piece is
+// pushed away (in letter lessons always up, in number lessons away from the target's centre) with
+// the error sound and, when vibration is on, a buzz, and is counted toward the wrong-answer
+// character (once per drag). A piece on a target that already holds another is wrong too.
 //
 // The targets of a scene share one completion state (static): when every started target holds
 // its piece the lesson is complete (`iscomplete`), the right-answer character is asked for, and
@@ -31,12 +31,13 @@
 #include "engine/core/schema.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "lessons/common/drop_target.h"
 #include "shell/records.h"
 
 class GameController;
 class MyDrageAlphabetNumber;
 
-class SpellCheckerAlphabetNumber : public engine::Component {
+class SpellCheckerAlphabetNumber : public DropTarget {
     ENGINE_COMPONENT(SpellCheckerAlphabetNumber)
   public:
     // The drop target of the piece named NAME is named kTargetPrefix + NAME.
@@ -71,8 +72,8 @@ class SpellCheckerAlphabetNumber : public engine::Component {
     // Whether `piece` belongs on the target named `targetName`.
     static bool Belongs(const std::string& pieceName, const std::string& targetName);
 
-    // The placement check for one overlapping trigger (run every physics step).
-    void CheckPlacement(engine::Component& other);
+    // The placement check (the shared rule of DropTarget says when it runs).
+    void CheckPlacement(engine::Component& other) override;
     // The completion step.
     void SpellIsComlt();
 
@@ -81,7 +82,6 @@ class SpellCheckerAlphabetNumber : public engine::Component {
     void start() override;
     void update() override;
     void onDisable() override;
-    void onTriggerStay(engine::Component& other) override;
 
     static void describe(engine::Schema<SpellCheckerAlphabetNumber>& s) {
         s.field("push", &SpellCheckerAlphabetNumber::push)

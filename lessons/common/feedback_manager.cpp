@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
 #include "engine/platform/platform.h"
-#include "shell/category.h"
 
 using engine::Object;
 using engine::Routine;
@@ -15,9 +14,9 @@ using engine::Vec3;
 
 namespace {
 
-bool AlphabetLesson() {
-    return Category::categorytype == Category::CategoryType::CapitalABCD ||
-           Category::categorytype == Category::CategoryType::smallabcd;
+bool CheersWithFirstAnswer() {
+    LessonKind* kind = LessonKind::Current();
+    return kind && kind->CheersWithFirstAnswer();
 }
 
 // Anchors and pivot of a rect all at `p`.
@@ -183,7 +182,7 @@ void FeedbackManager::PrepareAnswer(const std::vector<FeedbackAnimation>& list, 
     }
 
     std::int32_t chooseAnim = 0;
-    if (!AlphabetLesson())
+    if (!CheersWithFirstAnswer())
         chooseAnim = engine::platform().random().range(0, static_cast<int>(list.size()));
 
     if (kind == 0) {
@@ -316,18 +315,18 @@ Routine FeedbackManager::afterCompleteRightOut(float Duration, std::int32_t /*ch
 // ---- Completion --------------------------------------------------------------------------------
 
 bool FeedbackManager::TaskComplete() const {
-    LessonKind* kind = LessonKind::For(Category::categorytype);
+    LessonKind* kind = LessonKind::Current();
     return kind && kind->TaskComplete(*this);
 }
 
 void FeedbackManager::RunCompletionStep() {
     if (!TaskComplete()) return;
-    if (LessonKind* kind = LessonKind::For(Category::categorytype)) kind->CompleteTask(*this);
+    if (LessonKind* kind = LessonKind::Current()) kind->CompleteTask(*this);
 }
 
 void FeedbackManager::CompleteEventsNumberAndAlphabets() {
     iscompleteevent = true;
-    if (LessonKind* kind = LessonKind::For(Category::categorytype))
+    if (LessonKind* kind = LessonKind::Current())
         kind->CompletionEvents(*this);
     else
         engine::logLine("FeedbackManager: no lesson kind for the completion events");

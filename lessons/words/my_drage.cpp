@@ -1,15 +1,9 @@
 #include "lessons/words/my_drage.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "lessons/common/feedback_manager.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/idel_animation_play.h"
-#include "lessons/words/spell_chacker.h"
-#include "shell/event_log.h"
-#include "shell/level_screen_event.h"
 
 namespace {
 const bool kStaticsReset = [] {
@@ -22,10 +16,6 @@ const bool kStaticsReset = [] {
     });
     return true;
 }();
-
-void restartIdleTimer() {
-    if (IdelAnimationPlay* idle = IdelAnimationPlay::instance.get()) idle->ResetTime();
-}
 }  // namespace
 
 void MyDrage::awake() {
@@ -39,7 +29,7 @@ void MyDrage::awake() {
         _isonetime = true;
     }
     isOnOf = true;
-    _saveRot = {0, 0, object().rotation()};
+    restRotation_ = object().rotation();
 }
 
 void MyDrage::onEnable() {
@@ -76,87 +66,33 @@ void MyDrage::ValAssine() {
     newPos = object().position();
 }
 
-bool MyDrage::active() const {
+bool MyDrage::Free() const {
     CharController* c = charController.get();
-    return c && c->isDisposable && isOnOf;
+    return c && c->isDisposable;
 }
 
-void MyDrage::setWorldEuler(engine::Vec3 e) {
-    float parentZ = object().parent() ? object().parent()->rotation() : 0.0f;
-    object().setLocalEuler({e.x, e.y, e.z - parentZ});
+void MyDrage::OnLessonFirstDrag() {
+    // Every letter stays where it is now (the flights end).
+    isfirstdrage = true;
+    if (valassine) valassine->fire();
 }
 
-void MyDrage::onPointerDown(engine::PointerEvent&) {
-    if (!active()) return;
-    setWorldEuler({});
-    restartIdleTimer();
+void MyDrage::RestartIdlePrompt() {
+    if (IdelAnimationPlay* idle = IdelAnimationPlay::instance.get()) idle->ResetTime();
 }
 
-void MyDrage::onPointerUp(engine::PointerEvent&) {}
-
-void MyDrage::onBeginDrag(engine::PointerEvent& e) {
-    if (!active()) return;
-    // The lesson's first drag: every letter stays where it is now (the flights end).
-    if (!isfirstdrage) {
-        Singleton<EventLog>::Instance()->LogEventWith(
-            "dragging_started", "user_actions", "dragging_started/" + LevelScreenEvent::loadObject);
-        isfirstdrage = true;
-        if (valassine) valassine->fire();
-    }
-    // Upright while dragged, and marked as taken by the finger.
-    setWorldEuler({});
-    // The offset from where the finger took the letter: a quick finger is already well on its way
-    // when the drag begins, and the letter must still end where the finger ends.
-    engine::Vec3 p = object().position();
-    _dif = {p.x - e.pressPosition.x, p.y - e.pressPosition.y, p.z};
-    isDrag = true;
-    isMY_FirstDrag = true;
-    // One wrong and one wrong-sequence move may be counted in this drag.
-    if (FeedbackManager* fm = FeedbackManager::instance.get()) {
-        fm->canCountWrong = true;
-        fm->canCountSequnceWrong = true;
-    }
-}
-
-void MyDrage::onDrag(engine::PointerEvent& e) {
-    if (!active()) return;
-    isDrag = true;
-    restartIdleTimer();
-    newPos = {e.position.x + _dif.x, e.position.y + _dif.y, _dif.z};
-}
-
-void MyDrage::onEndDrag(engine::PointerEvent&) {
-    if (!active()) return;
-    isDrag = false;
-    _dif = {};
-    setWorldEuler(_saveRot);
-    // Judged where it was let go, at once: the letter may still be on its way there.
-    ClampTarget();
-    SpellChacker::JudgeRelease(*this);
-}
-
-void MyDrage::ClampTarget() {
+void MyDrage::KeepInPlay(engine::Vec3& rest) const {
     float minX = _leftUp.x + _halfSize.x, maxX = _rightDown.x - _halfSize.x;
     float minY = _rightDown.y + _halfSize.y, maxY = _leftUp.y - _halfSize.y;
-    if (newPos.x < minX)
-        newPos.x = minX;
-    else if (newPos.x > maxX)
-        newPos.x = maxX;
-    if (newPos.y < minY)
-        newPos.y = minY;
-    else if (newPos.y > maxY)
-        newPos.y = maxY;
-    newPos.z = 0;
-}
-
-void MyDrage::fixedUpdate() {
-    CharController* c = charController.get();
-    if (!isfirstdrage || !c || !c->isDisposable || !isMY_FirstDrag) return;
-    ClampTarget();
-    float f = std::min(1.0f, std::max(0.0f, float(engine::gameTime().fixedDeltaTime()) * smooth));
-    engine::Vec3 p = object().position();
-    object().setPosition(
-        {p.x + (newPos.x - p.x) * f, p.y + (newPos.y - p.y) * f, p.z + (newPos.z - p.z) * f});
+    if (rest.x < minX)
+        rest.x = minX;
+    else if (rest.x > maxX)
+        rest.x = maxX;
+    if (rest.y < minY)
+        rest.y = minY;
+    else if (rest.y > maxY)
+        rest.y = maxY;
+    rest.z = 0;
 }
 
 ENGINE_REGISTER_COMPONENT(MyDrage);

@@ -1,20 +1,12 @@
-// MyDrage: moves a free letter under the finger, keeps it inside the play area and holds it where
-// it was released.
+// MyDrage: a word lesson's letter as the shared drag mechanism moves it (lessons/common/
+// drag_piece.h): free once its CharController has been disposed by the sweep, gliding by the
+// authored `smooth`, its place of rest kept inside the play area between the scene objects
+// "LeftUp" and "RightDown" (half a letter in from each side).
 //
-// Touches do nothing until the letter is free (CharController::isDisposable) and while it may be
-// moved (`isOnOf`, cleared once the letter is placed). The letter is not moved by the drag events
-// themselves: they set `newPos`, and every physics step pulls the letter toward it (by
-// step time x `smooth`), clamped between the scene objects "LeftUp" and "RightDown". So the
-// letter lags behind a quick finger and glides on after the release; it is judged where it was let
-// go (SpellChacker::JudgeRelease at the drag's end), and a letter that was never dragged is never
-// pulled.
-//
-// The first drag of a lesson sends "dragging_started" and fires `valassine`, so every letter takes
-// its present position as `newPos`: PopingEndRandom stops its flights on that same drag. Every drag
-// arms the feedback counters (one wrong and one wrong-sequence move can be counted per drag).
-// Letters live on the lesson's screen-space canvas, where world and screen positions coincide.
-// Meets: CharController, SpellChacker (isDrag, isMY_FirstDrag, newPos, isOnOf), PopingEndRandom
-// (isfirstdrage), IdelAnimationPlay (ResetTime), FeedbackManager (arming), EventLog.
+// The lesson's first drag fires `valassine`, so every letter takes its present position as
+// `newPos`: PopingEndRandom stops its flights on that same drag.
+// Meets: CharController, SpellChacker, PopingEndRandom (isfirstdrage), IdelAnimationPlay
+// (ResetTime).
 #pragma once
 
 #include <optional>
@@ -24,22 +16,17 @@
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
 #include "engine/ui/canvas.h"
+#include "lessons/common/drag_piece.h"
 #include "lessons/common/static_event.h"
 
 class CharController;
 
-class MyDrage : public engine::Component {
+class MyDrage : public DragPiece {
     ENGINE_COMPONENT(MyDrage)
   public:
-    engine::Vec3 newPos;
-    bool isDrag = false;
-    bool isOnOf = false;     // may be touched and dragged (true from creation until placed)
     bool isCanMove = false;  // carried
-    bool isMY_FirstDrag = false;
     engine::Ref<engine::Object> _characterRectTransform;
-    engine::Vec3 _dif;
     engine::Ref<CharController> charController;
-    engine::Vec3 _saveRot;
     engine::Ref<engine::Canvas> _playScreenCanvas;
     engine::Vec2 _leftUp, _rightDown;
     engine::Vec2 _halfSize;
@@ -54,21 +41,12 @@ class MyDrage : public engine::Component {
     void AfterOneSecondCountSize();
     void ValAssine();
 
-    unsigned pointerHandlers() const override {
-        return engine::kPointerDown | engine::kPointerUp | engine::kBeginDrag | engine::kDrag |
-               engine::kEndDrag;
-    }
-    void onPointerDown(engine::PointerEvent& e) override;
-    void onPointerUp(engine::PointerEvent& e) override;
-    void onBeginDrag(engine::PointerEvent& e) override;
-    void onDrag(engine::PointerEvent& e) override;
-    void onEndDrag(engine::PointerEvent& e) override;
+    bool LessonDragged() const override { return isfirstdrage; }
 
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void start() override;
-    void fixedUpdate() override;
 
     static void describe(engine::Schema<MyDrage>& s) {
         s.field("smooth", &MyDrage::smooth)
@@ -76,9 +54,10 @@ class MyDrage : public engine::Component {
             .method("ValAssine", &MyDrage::ValAssine);
     }
 
-  private:
-    bool active() const;
-    // `newPos` into the play area.
-    void ClampTarget();
-    void setWorldEuler(engine::Vec3 e);
+  protected:
+    bool Free() const override;
+    float Smooth() const override { return smooth; }
+    void KeepInPlay(engine::Vec3& rest) const override;
+    void OnLessonFirstDrag() override;
+    void RestartIdlePrompt() override;
 };

@@ -124,10 +124,6 @@ void SpellChacker::update() {
     }
 }
 
-void SpellChacker::onTriggerStay(engine::Component& other) {
-    CheckPlacement(other);
-}
-
 bool SpellChacker::WordLengthReached() const {
     DataGetAndFeel* data = DataGetAndFeel::instance.get();
     if (!data) return true;  // nothing to compare with: the outline count alone decides
@@ -149,10 +145,8 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     MyDrage* drag = letter ? letter->getComponent<MyDrage>() : nullptr;
     CharController* ctrl = letter ? letter->getComponent<CharController>() : nullptr;
 
-    // Only a letter that has been dragged and let go is judged, and only where it was let go.
-    auto* trigger = dynamic_cast<engine::Collider2D*>(&other);
-    if (drag && ctrl && trigger && MyDrage::isfirstdrage && !drag->isDrag && drag->isMY_FirstDrag &&
-        RestingOutline(*trigger, *drag) == this) {
+    // Only a letter that has been let go of is judged, and only by where it comes to rest.
+    if (drag && ctrl && Judges(other, *drag)) {
         // A filled outline takes no other letter. (A placed letter rests in its own outline,
         // so it is never judged here; the guard keeps it so.)
         if (isCharChecked && setFor.get() != letter && !ctrl->isCatched) {
@@ -187,51 +181,6 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     if (n_charactor == n_currect && WordLengthReached() && !alldone) SpellIsComlt();
 }
 
-namespace {
-// Where `trigger` (a letter's) would be with its letter at its place of rest.
-engine::Shape2D AtRest(const engine::Collider2D& trigger, const MyDrage& drag) {
-    engine::Vec3 shift = drag.newPos - drag.object().position();
-    engine::Affine at = trigger.object().localToWorld();
-    at.tx += shift.x;
-    at.ty += shift.y;
-    return trigger.shapeFor(at);
-}
-}  // namespace
-
-SpellChacker* SpellChacker::RestingOutline(const engine::Collider2D& trigger, const MyDrage& drag) {
-    // A letter at rest may touch two neighbouring outlines; it lies over the one nearer its
-    // centre.
-    engine::Shape2D rest = AtRest(trigger, drag);
-    SpellChacker* best = nullptr;
-    float bestDistance = 0;
-    for (engine::Object* blank : engine::world().findAllWithTag("Blank")) {
-        SpellChacker* outline = blank->getComponent<SpellChacker>();
-        auto* box = blank->getComponent<engine::BoxCollider2D>();
-        if (!outline || !outline->enabled() || !box || !box->enabled()) continue;
-        if (!engine::shapesOverlap(rest, box->worldShape())) continue;
-        engine::Vec3 d = blank->position() - drag.newPos;
-        float distance = d.x * d.x + d.y * d.y;
-        if (!best || distance < bestDistance) {
-            best = outline;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-void SpellChacker::JudgeRelease(MyDrage& drag) {
-    engine::Object& letter = drag.object();
-    std::vector<engine::Collider2D*> triggers;
-    if (auto* own = letter.getComponent<engine::BoxCollider2D>(); own && own->enabled())
-        triggers.push_back(own);
-    if (engine::Object* first = letter.child(0))
-        if (auto* fall = first->getComponent<engine::BoxCollider2D>();
-            fall && fall->enabled() && first->activeInHierarchy())
-            triggers.push_back(fall);
-    for (engine::Collider2D* t : triggers)
-        if (SpellChacker* outline = RestingOutline(*t, drag)) outline->CheckPlacement(*t);
-}
-
 void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
     if (isCharChecked) return;
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
@@ -263,20 +212,8 @@ void SpellChacker::SetCanPut() {
                 checker->isCanPut = static_cast<int>(i) == n_currect;
 }
 
-void SpellChacker::OnWrongPos(engine::Object& letter, MyDrage& drag) {
-    if (engine::AudioSource* error = errorSoundAudioSource.get()) {
-        if (!error->isPlaying()) {
-            error->play();
-            if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
-        }
-    }
-    // Up or down from where the letter was let go (where it comes to rest), not from where it
-    // happens to be on its way there.
-    (void)letter;
-    if (drag.newPos.y > object().position().y)
-        drag.newPos.y += push;
-    else
-        drag.newPos.y -= push;
+void SpellChacker::OnWrongPos(engine::Object& /*letter*/, MyDrage& drag) {
+    RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/false);
 }
 
 // The counting rules belong to the answer feedback, which the alphabet and number lessons share;

@@ -5,13 +5,8 @@
 // (`isCanPut`): the right letter released on it snaps in; a wrong letter, the right letter on an
 // outline that is not due yet, or any other letter on a filled outline is pushed away (up when it
 // was released above the outline's centre, else down) and counted for the feedback characters.
-// A letter is judged only after the finger has let it go, and by where it was let go: the letter
-// follows the finger with a lag and glides on after the release, so a quick drag lets go while
-// the letter is still on its way. It is judged at once at the release by the outlines its place of
-// rest (MyDrage::newPos) lies over, and after that in the physics steps while it overlaps an
-// outline, but only by the outline its place of rest still lies over (the nearer one where it
-// would touch two): the outlines it glides over on the way judge nothing. A quick drag is answered
-// as soon and in the same way as a slow one.
+// A letter is judged by the shared rule of every lesson kind (lessons/common/drop_target.h): once
+// let go of, by where it comes to rest; the outlines it glides over judge nothing.
 //
 // Completion: when every letter of the word is in (`n_currect`) and every letter's outline exists
 // (`n_charactor` equal to the word's length) the word is complete (`alldone`): completion sound,
@@ -89,18 +84,14 @@ class SpellChacker : public CompletingTarget {
     // Exactly the outline of the next letter is due.
     void SetCanPut();
 
-    // The placement check, run every physics step while `other` overlaps this outline.
-    void CheckPlacement(engine::Component& other);
-    // The placement check of a letter the finger has just let go of, by every outline its place
-    // of rest lies over (MyDrage's drag end).
-    static void JudgeRelease(MyDrage& drag);
+    // The placement check (the shared rule of DropTarget says when it runs).
+    void CheckPlacement(engine::Component& other) override;
 
     void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
     void onDisable() override;
-    void onTriggerStay(engine::Component& other) override;
 
     static void describe(engine::Schema<SpellChacker>& s) {
         s.field("push", &SpellChacker::push)
@@ -113,7 +104,4 @@ class SpellChacker : public CompletingTarget {
 
   private:
     bool WordLengthReached() const;
-    // The outline a letter's trigger lies over with the letter at its place of rest: of the
-    // outlines it would overlap there, the one nearest that place; none if it overlaps none.
-    static SpellChacker* RestingOutline(const engine::Collider2D& trigger, const MyDrage& drag);
 };

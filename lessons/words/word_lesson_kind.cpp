@@ -1,5 +1,5 @@
 // The word lessons (words, shapes, colours, fruits, vegetables) as the shared lesson components
-// see them (lessons/common/lesson_kind.h), registered once for their five categories.
+// see them (lessons/common/lesson_kind.h).
 #include "engine/core/log.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
@@ -7,11 +7,19 @@
 #include "lessons/words/animate.h"
 #include "lessons/words/game_play_screen_scripts.h"
 #include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_lessons.h"
 
 namespace {
 
 class WordLessonKind : public LessonKind {
   public:
+    // The words train's wagons log no screen view of their own; the other word trains log the
+    // dragging screen.
+    Opening OpeningFor(Category::CategoryType type) const override {
+        return {"PlayScreen", type == Category::CategoryType::words ? "" : "Dragging Screen",
+                false};
+    }
+
     bool TaskComplete(const FeedbackManager&) const override { return SpellChacker::alldone; }
 
     // The outline that completed the word plays it and brings the explanation clip.
@@ -34,6 +42,8 @@ class WordLessonKind : public LessonKind {
         return screen ? screen->playscreenCamera.get() : nullptr;
     }
 
+    ClipEnd ClipEnding() const override { return ClipEnd::FinalPanel; }
+
     // The final panel plays the closing sound a second after the slow-down; only its length
     // counts here.
     void PlayClosingSound(StopAll& player) override {
@@ -43,11 +53,10 @@ class WordLessonKind : public LessonKind {
     }
 };
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+void registerWordLessons() {
     static WordLessonKind kind;
     using T = Category::CategoryType;
     LessonKind::Register({T::words, T::shape, T::Color, T::Fruit, T::Vegetable}, kind);
-    return true;
-}();
-
-}  // namespace
+}

@@ -157,6 +157,7 @@ struct AlphabetLessonTest : hometest::HomeTest {
         MyDrageAlphabetNumber& d = drag(i);
         engine::PointerEvent e;
         e.position = piece(i)->position().xy();
+        e.pressPosition = e.position;  // where the finger went down, as the event system says
         d.onPointerDown(e);
         d.onBeginDrag(e);
         e.position = at.xy();

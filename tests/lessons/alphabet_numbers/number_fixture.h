@@ -82,6 +82,7 @@ struct NumberLessonTest : AlphabetLessonTest {
             auto* d = p->getComponent<MyDrageAlphabetNumber>();
             engine::PointerEvent e;
             e.position = p->position().xy();
+            e.pressPosition = e.position;
             d->onPointerDown(e);
             d->onBeginDrag(e);
             e.position = target->position().xy();

@@ -1,0 +1,72 @@
+#include "lessons/common/drag_piece.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "lessons/common/drop_target.h"
+#include "lessons/common/feedback_manager.h"
+#include "shell/event_log.h"
+#include "shell/level_screen_event.h"
+
+void DragPiece::SetWorldRotation(float z) {
+    float parentZ = object().parent() ? object().parent()->rotation() : 0.0f;
+    engine::Vec3 e = object().localEuler();
+    object().setLocalEuler({e.x, e.y, z - parentZ});
+}
+
+void DragPiece::onPointerDown(engine::PointerEvent&) {
+    if (!Movable()) return;
+    SetWorldRotation(0);
+    RestartIdlePrompt();
+}
+
+void DragPiece::onBeginDrag(engine::PointerEvent& e) {
+    if (!Movable()) return;
+    if (!LessonDragged()) {
+        Singleton<EventLog>::Instance()->LogEventWith(
+            "dragging_started", "user_actions", "dragging_started/" + LevelScreenEvent::loadObject);
+        OnLessonFirstDrag();
+    }
+    // Upright while dragged.
+    SetWorldRotation(0);
+    engine::Vec3 p = object().position();
+    _dif = {p.x - e.pressPosition.x, p.y - e.pressPosition.y, p.z};
+    // Until the first move the piece heads where it is: a drag that ends without moving leaves
+    // it there rather than pulling it to a stale place.
+    newPos = p;
+    isDrag = true;
+    isMY_FirstDrag = true;
+    if (FeedbackManager* fm = FeedbackManager::instance.get()) {
+        fm->canCountWrong = true;
+        fm->canCountSequnceWrong = true;
+    }
+}
+
+void DragPiece::onDrag(engine::PointerEvent& e) {
+    if (!Movable()) return;
+    isDrag = true;
+    RestartIdlePrompt();
+    newPos = {e.position.x + _dif.x, e.position.y + _dif.y, _dif.z};
+}
+
+void DragPiece::onEndDrag(engine::PointerEvent&) {
+    if (!Movable()) return;
+    isDrag = false;
+    _dif = {};
+    SetWorldRotation(restRotation_);
+    KeepInPlay(newPos);
+    DropTarget::JudgeRelease(*this);
+}
+
+engine::Vec3 DragPiece::GlideStep(engine::Vec3 from, engine::Vec3 to, float smooth, double dt) {
+    float f = std::clamp(float(dt) * smooth, 0.0f, 1.0f);
+    return {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f,
+            from.z + (to.z - from.z) * f};
+}
+
+void DragPiece::fixedUpdate() {
+    if (!LessonDragged() || !Free() || !isMY_FirstDrag) return;
+    KeepInPlay(newPos);
+    object().setPosition(
+        GlideStep(object().position(), newPos, Smooth(), engine::gameTime().fixedDeltaTime()));
+}
