@@ -70,6 +70,66 @@ INSTANTIATE_TEST_SUITE_P(Drops, LetterWrongDropTest,
                                            WrongCase{"piece_on_a_filled_target", 2, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quick drag lets go while the piece still trails the finger: the piece is judged by the target
+// it comes to rest on, never by the one it happens to be over on its way there.
+struct GlideCase {
+    const char* name;
+    int piece;
+    int restsOn;     // where the finger let go
+    int passesOver;  // where the trailing piece is at the release
+    bool caught;
+};
+
+struct LetterGlideTest : LetterPlacementCheckTest, ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(LetterGlideTest, IsJudgedWhereItComesToRest) {
+    const GlideCase& c = GetParam();
+    MyDrageAlphabetNumber& d = drag(c.piece);
+    engine::PointerEvent e;
+    e.position = piece(c.piece)->position().xy();
+    e.pressPosition = e.position;
+    d.onPointerDown(e);
+    d.onBeginDrag(e);
+    e.position = target(c.restsOn)->position().xy();
+    d.onDrag(e);
+    piece(c.piece)->setPosition(target(c.passesOver)->position());
+    d.onEndDrag(e);
+    steps(60);
+    EXPECT_EQ(ctrl(c.piece).isCatched, c.caught);
+    EXPECT_EQ(trace.starting("play \"sfx/boing\"").empty(), c.caught);
+    EXPECT_EQ(trace.starting("vibrate").empty(), c.caught);
+    if (c.caught) {
+        EXPECT_NEAR(piece(c.piece)->position().x, target(c.piece)->position().x, 1);
+        EXPECT_EQ(fm().wrongCount, 0);
+    } else {
+        EXPECT_FALSE(checker(c.passesOver).isCharChecked);
+        EXPECT_EQ(fm().wrongCount, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, LetterGlideTest,
+    ::testing::Values(GlideCase{"right_drop_over_another_outline", 1, 1, 0, true},
+                      GlideCase{"right_drop_over_a_picture_outline", 0, 0, 2, true},
+                      GlideCase{"wrong_drop_over_its_own_outline", 1, 0, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The finger's offset from the piece is where it pressed: a drag first noticed well on its way
+// still carries the piece with the finger, the same distance off.
+TEST_F(LetterPlacementCheckTest, TheFingersOffsetIsTakenWhereItPressed) {
+    MyDrageAlphabetNumber& d = drag(1);
+    const engine::Vec2 start = piece(1)->position().xy();
+    engine::PointerEvent e;
+    e.pressPosition = start + engine::Vec2{20, -10};
+    e.position = e.pressPosition + engine::Vec2{150, 0};  // the drag is noticed here
+    d.onPointerDown(e);
+    d.onBeginDrag(e);
+    e.position = e.pressPosition + engine::Vec2{300, 40};
+    d.onDrag(e);
+    EXPECT_NEAR(d.newPos.x, start.x + 300, 0.01);
+    EXPECT_NEAR(d.newPos.y, start.y + 40, 0.01);
+}
+
 TEST_F(LetterPlacementCheckTest, APieceStillHeldOrNeverDraggedIsNotJudged) {
     // Held over its own target: not caught until the finger lets go.
     dragTo(0, target(0)->position(), /*release=*/false);
