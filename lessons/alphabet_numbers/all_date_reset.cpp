@@ -6,7 +6,9 @@
 #include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/poping_end_random_new.h"
+#include "lessons/alphabet_numbers/sound_number_gameplay.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_step.h"
 #include "shell/category.h"
 #include "shell/game_controller.h"
 
@@ -18,6 +20,19 @@ void missing(const char* what) {
 bool letterCategory() {
     using CT = Category::CategoryType;
     return Category::categorytype == CT::CapitalABCD || Category::categorytype == CT::smallabcd;
+}
+
+// The lesson's top layer (tag "AllAbove"), found among inactive objects too: the explanation clip
+// hides it.
+engine::Object* topLayer(OnLoad& lesson) {
+    if (engine::Object* above = lesson.allAboveObj.get()) return above;
+    engine::Object* found = nullptr;
+    engine::world().forEachObject(
+        [&found](engine::Object& o, int) {
+            if (!found && o.compareTag("AllAbove")) found = &o;
+        },
+        /*activeOnly=*/false);
+    return found;
 }
 
 // The explanation clip hid the lesson's top layer; the next item's sweep and slots live in it.
@@ -55,15 +70,19 @@ void AllDateReset(GameController& gc) {
         gc.RebuildLesson(1, [] {});
         return;
     }
-    gc.RebuildLesson(1, FadeInDataForAlphabet);
     OnLoad* lesson = OnLoad::instance.get();
-    if (!lesson) return missing("OnLoad");
-    if (letters) {
-        if (engine::Object* clip = lesson->spellCompleteObjPrefab.get())
-            engine::Object::destroyImmediate(clip);
-    } else if (engine::AudioSource* sound = lesson->finalSoundAudioSource.get()) {
-        sound->stop();
+    if (!lesson) {
+        gc.RebuildLesson(1, FadeInDataForAlphabet);
+        return missing("OnLoad");
     }
+    // Nothing the old item scheduled may land in the new one.
+    LessonItemParts parts;
+    parts.owners = {lesson, soundnumberGameplay::instance.get()};
+    parts.layer = topLayer(*lesson);
+    parts.clips = {lesson->spellCompleteObjPrefab.get(), lesson->timelineNumberObj.get()};
+    parts.sounds = {lesson->finalSoundAudioSource.get(), lesson->completeAudioSource.get()};
+    EndLessonItem(parts);
+    gc.RebuildLesson(1, FadeInDataForAlphabet);
 }
 
 void FadeInDataForAlphabet() {

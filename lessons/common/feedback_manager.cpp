@@ -494,6 +494,17 @@ void FeedbackManager::AfterOneSecond() {
 
 // ---- Resets ------------------------------------------------------------------------------------
 
+void FeedbackManager::EndAnswer() {
+    stopAllRoutines();
+    cancelInvoke();
+    slideTween_.kill();
+    RemoveCharacterNow();
+    if (engine::AudioSource* voice = wrongrightSound.get()) voice->stop();
+    ResetVariables();
+    wrongSequenceCount = 0;
+    canCountSequnceWrong = false;
+}
+
 void FeedbackManager::ResetWrong() {
     wrongCount = 0;
 }
