@@ -8,6 +8,7 @@
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/common/stop_all.h"
 
 namespace {
@@ -15,7 +16,11 @@ namespace {
 // What the letter and number lessons share: their controller.
 class OnLoadKind : public LessonKind {
   public:
-    bool DraggingComplete() const override { return SpellCheckerAlphabetNumber::iscomplete; }
+    bool DraggingComplete() const override {
+        OnLoad* onLoad = OnLoad::instance.get();
+        const LessonProgress* p = onLoad ? OpenLesson::Find(&onLoad->object()) : nullptr;
+        return p && p->complete;
+    }
 
     void CompleteTask(FeedbackManager& feedback) override {
         feedback.CompleteEventsNumberAndAlphabets();
@@ -57,8 +62,9 @@ class LetterLessonKind : public OnLoadKind {
         return {"PlayScreenAlphabet", "Dragging Screen", false};
     }
     // A letter is complete with its last piece.
-    bool TaskComplete(const FeedbackManager&) const override {
-        return SpellCheckerAlphabetNumber::iscomplete;
+    bool TaskComplete(const FeedbackManager& feedback) const override {
+        const LessonProgress* p = OpenLesson::Find(&feedback.object());
+        return p && p->complete;
     }
     bool CheersWithFirstAnswer() const override { return true; }
     // The letter's figures celebrate, then the clip comes.

@@ -7,6 +7,7 @@
 #include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/category.h"
 
 namespace {
@@ -63,12 +64,12 @@ void CharAnimationAlphabetNumber::playFigure(const std::string& animation) {
 
 float CharAnimationAlphabetNumber::PlayScale() const {
     if (!OnLoad::isNumberLesson()) {
-        if (!SpellCheckerAlphabetNumber::isalldone) return isAlphabet ? kGlyphPlay : kPicturePlay;
+        if (!OpenLesson::Of(object()).completionRun) return isAlphabet ? kGlyphPlay : kPicturePlay;
         if (!isAlphabet) return 0;  // the plain size, whatever the rest size
         return Category::categorytype == Category::CategoryType::smallabcd ? _scaleValue
                                                                            : kCapitalCheer;
     }
-    if (numberPhase() || !SpellCheckerAlphabetNumber::isalldone) return kPicturePlay;
+    if (numberPhase() || !OpenLesson::Of(object()).completionRun) return kPicturePlay;
     return 0;
 }
 
@@ -108,8 +109,7 @@ void CharAnimationAlphabetNumber::StopSound() {
 }
 
 void CharAnimationAlphabetNumber::StopUnlessComplete() {
-    if (!SpellCheckerAlphabetNumber::iscomplete && !SpellCheckerAlphabetNumber::isalldone)
-        StopAnim();
+    if (!OpenLesson::Of(object()).complete && !OpenLesson::Of(object()).completionRun) StopAnim();
 }
 
 void CharAnimationAlphabetNumber::update() {
@@ -127,7 +127,7 @@ void CharAnimationAlphabetNumber::update() {
 void CharAnimationAlphabetNumber::onPointerDown(engine::PointerEvent&) {
     if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
         prompted->StopAnim();
-    if (SpellCheckerAlphabetNumber::isalldone) return;
+    if (OpenLesson::Of(object()).completionRun) return;
     object().setAsLastSibling();
     PlayAnim();
     PlaySound();
@@ -152,7 +152,7 @@ void CharAnimationAlphabetNumber::onPointerUp(engine::PointerEvent&) {
     if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
         prompted->StopAnim();
     if (OnLoad* lesson = OnLoad::instance.get()) lesson->previousObj = gameObject();
-    bool done = SpellCheckerAlphabetNumber::isalldone;
+    bool done = OpenLesson::Of(object()).completionRun;
     if (!done) StopSound();
     OnLoad* lesson = OnLoad::instance.get();
     if (numberPhase() && lesson && lesson->NumberValue() < 10) {

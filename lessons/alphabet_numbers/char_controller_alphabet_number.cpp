@@ -3,13 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "lessons/alphabet_numbers/on_load.h"
-
-namespace {
-const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { CharControllerAlphabetNumber::count = 0; });
-    return true;
-}();
-}  // namespace
+#include "lessons/common/lesson_progress.h"
 
 void CharControllerAlphabetNumber::start() {
     characterAudioSource = object().getComponent<engine::AudioSource>();
@@ -20,8 +14,7 @@ void CharControllerAlphabetNumber::start() {
     if (OnLoad::isNumberLesson())
         if (engine::Image* image = _alphabetImage.get()) image->setNativeSize();
     startRoutine(FitAfterFrame());
-    count += 1;
-    _indexes = count;
+    _indexes = ++OpenLesson::Of(object()).pieces;
     if (engine::AudioSource* sound = characterAudioSource.get()) sound->clip = allSounds.longSound;
 }
 
@@ -43,7 +36,7 @@ void CharControllerAlphabetNumber::onDisable() {
     _alphabetImage = nullptr;
     isCatched = false;
     isDisposable = false;
-    count = 0;
+    if (LessonProgress* p = OpenLesson::Find(&object())) p->pieces = 0;
 }
 
 void CharControllerAlphabetNumber::onTriggerEnter(engine::Component& other) {

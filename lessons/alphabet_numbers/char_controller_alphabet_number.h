@@ -41,8 +41,6 @@ class CharControllerAlphabetNumber : public engine::Component {
     engine::Ref<engine::BoxCollider2D> _fallCalCollider;  // the first child's trigger
     int _childNumber = 0;  // letters: this piece's drop target in OnLoad::blankimgobjectsArr
 
-    inline static int count = 0;  // pieces started in this lesson
-
     // The sweep reached the piece.
     void Dispose();
 

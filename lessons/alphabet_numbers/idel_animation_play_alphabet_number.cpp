@@ -56,7 +56,7 @@ void IdelAnimationPlayAlphabetNumber::StartChecking() {
 }
 
 void IdelAnimationPlayAlphabetNumber::update() {
-    if (!isStartChecking || SpellCheckerAlphabetNumber::isalldone) return;
+    if (!isStartChecking || OpenLesson::Of(object()).completionRun) return;
     leftTime -= float(engine::gameTime().deltaTime());
     if (leftTime > 0) return;
     leftTime = idelTime;
@@ -80,7 +80,7 @@ void IdelAnimationPlayAlphabetNumber::Prompt() {
 
 void IdelAnimationPlayAlphabetNumber::StopPrompt() {
     // The celebration keeps every piece playing; a prompt that ends then leaves its piece alone.
-    if (SpellCheckerAlphabetNumber::isalldone) return;
+    if (OpenLesson::Of(object()).completionRun) return;
     if (CharAnimationAlphabetNumber* piece = prompted_.get()) piece->StopAnim();
 }
 

@@ -7,15 +7,11 @@
 #include "engine/ui/canvas.h"
 #include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
 #include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
+#include "lessons/common/lesson_progress.h"
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        MyDrageAlphabetNumber::instance = nullptr;
-        MyDrageAlphabetNumber::isfirstdrage = false;
-        MyDrageAlphabetNumber::_scallerfector = 1;
-        MyDrageAlphabetNumber::_isonetime = false;
-    });
+    engine::World::addStaticReset([] { MyDrageAlphabetNumber::instance = nullptr; });
     return true;
 }();
 }  // namespace
@@ -26,21 +22,32 @@ void MyDrageAlphabetNumber::awake() {
 
 void MyDrageAlphabetNumber::start() {
     charController = object().getComponent<CharControllerAlphabetNumber>();
-    if (!_isonetime) {
+    LessonProgress& progress = OpenLesson::Of(object());
+    if (!progress.canvasScaleRead) {
         if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object()))
-            _scallerfector = canvas->scaleFactor();
-        _isonetime = true;
+            progress.canvasScale = canvas->scaleFactor();
+        progress.canvasScaleRead = true;
     }
     isOnOf = true;
     restRotation_ = object().rotation();
 }
 
 void MyDrageAlphabetNumber::onDisable() {
-    isfirstdrage = false;
-    _isonetime = false;
+    if (LessonProgress* progress = OpenLesson::Find(&object())) {
+        progress->dragged = false;
+        progress->canvasScaleRead = false;
+    }
     isDrag = false;
     isOnOf = false;
     isMY_FirstDrag = false;
+}
+
+bool MyDrageAlphabetNumber::LessonDragged() const {
+    return OpenLesson::Of(object()).dragged;
+}
+
+void MyDrageAlphabetNumber::OnLessonFirstDrag() {
+    OpenLesson::Of(object()).dragged = true;
 }
 
 bool MyDrageAlphabetNumber::Free() const {
@@ -64,8 +71,9 @@ void MyDrageAlphabetNumber::KeepInPlay(engine::Vec3& rest) const {
     engine::SafeArea safe = engine::platform().device().safeArea();
     engine::Vec2 r = object().rectSize();
     engine::Vec2 lo, hi;
-    SafeRange({r.x * _scallerfector, r.y * _scallerfector}, float(safe.x), float(safe.y),
-              float(safe.width), float(safe.height), lo, hi);
+    const float scale = OpenLesson::Of(object()).canvasScale;
+    SafeRange({r.x * scale, r.y * scale}, float(safe.x), float(safe.y), float(safe.width),
+              float(safe.height), lo, hi);
     // std::clamp would assert on a piece wider than the screen; the lower bound wins then.
     rest = {std::max(lo.x, std::min(rest.x, hi.x)), std::max(lo.y, std::min(rest.y, hi.y)), 0};
 }

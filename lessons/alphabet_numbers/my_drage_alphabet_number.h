@@ -3,10 +3,10 @@
 // isDisposable), gliding by the authored `_smooth`, its place of rest kept half a piece inside the
 // screen's safe area on the left, right and top, and half a piece above the screen's bottom edge.
 //
-// The lesson's first drag ends the scatter (`isfirstdrage`, read by PopingEndRandom_new).
+// The lesson's first drag ends the scatter (LessonProgress::dragged, read by PopingEndRandom_new).
 // The pieces live on the lesson's overlay canvas, where world positions are screen pixels.
 // Meets: CharControllerAlphabetNumber, SpellCheckerAlphabetNumber, PopingEndRandom_new
-// (isfirstdrage), IdelAnimationPlayAlphabetNumber, the device (safe area).
+// (LessonProgress), IdelAnimationPlayAlphabetNumber, the device (safe area).
 #pragma once
 
 #include "engine/core/math.h"
@@ -24,9 +24,6 @@ class MyDrageAlphabetNumber : public DragPiece {
     float _smooth = 10;  // glide factor per second (authored)
 
     inline static engine::Ref<MyDrageAlphabetNumber> instance;  // the first piece's handler
-    inline static bool isfirstdrage = false;  // the child has begun a drag in this lesson
-    inline static float _scallerfector = 1;   // the lesson canvas's scale factor
-    inline static bool _isonetime = false;    // the scale factor has been read
 
     // The allowed range of a piece's centre for a piece of `size` (screen pixels) in `safe`
     // (x, y, width, height): half a piece inside the safe area left, right and top, half a piece
@@ -34,7 +31,7 @@ class MyDrageAlphabetNumber : public DragPiece {
     static void SafeRange(engine::Vec2 size, float x, float y, float width, float height,
                           engine::Vec2& min, engine::Vec2& max);
 
-    bool LessonDragged() const override { return isfirstdrage; }
+    bool LessonDragged() const override;
 
     void awake() override;
     void start() override;
@@ -48,6 +45,6 @@ class MyDrageAlphabetNumber : public DragPiece {
     bool Free() const override;
     float Smooth() const override { return _smooth; }
     void KeepInPlay(engine::Vec3& rest) const override;
-    void OnLessonFirstDrag() override { isfirstdrage = true; }
+    void OnLessonFirstDrag() override;
     void RestartIdlePrompt() override;
 };

@@ -20,6 +20,7 @@
 #include "lessons/alphabet_numbers/sound_number_gameplay.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/game_controller.h"
 #include "shell/resource_paths.h"
 #include "shell/transition_effect.h"
@@ -383,7 +384,7 @@ void OnLoad::PlayAnimationAfterDrag() {
 
 // The end of a phase, after the drop target's completion step has counted it done.
 void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
-    using Checker = SpellCheckerAlphabetNumber;
+    LessonProgress& progress = OpenLesson::Of(target.object());
     const bool numberPhase = isNumbers;
     std::vector<Object*> pieces = engine::world().findAllWithTag("Character");
     // The addition (and the number 1) end with every piece showing its figure.
@@ -391,14 +392,14 @@ void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
         for (Object* piece : pieces)
             if (Object* figure = figureOf(piece)) figure->setActive(true);
     if (numberPhase) {
-        Checker::temp = Checker::siblingtemp = 0;
-        Checker::_checkonetime = false;
+        progress.nextSlot = progress.nextSibling = 0;
+        progress.slotsCounted = false;
     }
     if (!isThisOne) {
         if (!isFirstPartOfNumberCompleteFromDestoryObject) {
             isFirstPartOfNumberCompleteFromDestoryObject = true;
-            Checker::ncurrent = Checker::ncharactor = 0;
-            Checker::isalldone = false;
+            progress.placed = progress.targets = 0;
+            progress.completionRun = false;
             CharAnimationAlphabetNumber::playAll.reset();
         }
         if (numberPhase)

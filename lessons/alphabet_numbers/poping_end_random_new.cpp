@@ -13,6 +13,7 @@
 #include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
 #include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/common/lesson_progress.h"
 
 namespace {
 const bool kStaticsReset = [] {
@@ -273,7 +274,7 @@ void PopingEndRandom_new::update() {
         _evaluateTime = 0;
     }
 
-    if (MyDrageAlphabetNumber::isfirstdrage) setEnabled(false);
+    if (OpenLesson::Of(object()).dragged) setEnabled(false);
 
     if (!_isDispos) return;
     float f = std::clamp(dt * speed, 0.0f, 1.0f);

@@ -11,31 +11,23 @@
 #include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
 #include "shell/main_screen.h"
 
 namespace {
-void resetShared() {
-    SpellCheckerAlphabetNumber::isalldone = false;
-    SpellCheckerAlphabetNumber::_once = false;
-    SpellCheckerAlphabetNumber::temp = 0;
-    SpellCheckerAlphabetNumber::siblingtemp = 0;
-    SpellCheckerAlphabetNumber::ncurrent = 0;
-    SpellCheckerAlphabetNumber::ncharactor = 0;
-    SpellCheckerAlphabetNumber::_checkonetime = false;
+// A phase's targets are gone: the next phase counts afresh.
+void resetCounts(LessonProgress& p) {
+    p.completionRun = false;
+    p.shortcutUsed = false;
+    p.nextSlot = 0;
+    p.nextSibling = 0;
+    p.placed = 0;
+    p.targets = 0;
+    p.slotsCounted = false;
 }
-
-const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        resetShared();
-        SpellCheckerAlphabetNumber::iscomplete = false;
-        SpellCheckerAlphabetNumber::isflag = true;
-        SpellCheckerAlphabetNumber::_foraudioobj = nullptr;
-    });
-    return true;
-}();
 
 engine::AudioSource* childSource(engine::Object* parent, const char* name) {
     engine::Object* o = parent ? parent->find(name) : nullptr;
@@ -61,15 +53,16 @@ void SpellCheckerAlphabetNumber::awake() {
 }
 
 void SpellCheckerAlphabetNumber::onEnable() {
-    isflag = true;
-    iscomplete = false;
+    LessonProgress& p = progress();
+    p.cheerMayCome = true;
+    p.complete = false;
 }
 
 void SpellCheckerAlphabetNumber::start() {
     currectSoundAudioSource = object().getComponent<engine::AudioSource>();
-    if (!_foraudioobj) _foraudioobj = engine::world().findWithTag("audio");
-    errorSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceErrorSound");
-    cmltSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceCmltSound");
+    engine::Object* audio = engine::world().findWithTag("audio");
+    errorSoundAudioSource = childSource(audio, "AudioSourceErrorSound");
+    cmltSoundAudioSource = childSource(audio, "AudioSourceCmltSound");
     if (!errorSoundAudioSource || !cmltSoundAudioSource)
         engine::logLine(
             "SpellCheckerAlphabetNumber: the \"audio\" object or its sound children are missing");
@@ -80,7 +73,8 @@ void SpellCheckerAlphabetNumber::start() {
             spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
             if (lesson) lesson->spellCompletePrefab = spellCmltPrefab;
         }
-    ncharactor += 1;
+    LessonProgress& p = progress();
+    p.targets += 1;
     if (engine::Object* canvasObj = engine::world().find("CanvasUi"))
         _playScreenCanvas = canvasObj->getComponent<engine::Canvas>();
     allAboveObj = engine::world().findWithTag("AllAbove");
@@ -91,18 +85,18 @@ void SpellCheckerAlphabetNumber::start() {
     }
 
     if (letterLesson() || numberPhase()) {
-        myIndex = temp;
-        temp += 1;
+        myIndex = p.nextSlot;
+        p.nextSlot += 1;
     } else {
-        if (!_checkonetime) {
-            _checkonetime = true;
-            temp = (lesson ? lesson->chilCountBeforeGeneratBlank : 0) - 1;
+        if (!p.slotsCounted) {
+            p.slotsCounted = true;
+            p.nextSlot = (lesson ? lesson->chilCountBeforeGeneratBlank : 0) - 1;
         }
-        myIndex = temp;
-        temp -= 1;
+        myIndex = p.nextSlot;
+        p.nextSlot -= 1;
     }
-    _siblingIndex = siblingtemp;
-    siblingtemp += 1;
+    _siblingIndex = p.nextSibling;
+    p.nextSibling += 1;
     if (engine::AudioSource* sound = currectSoundAudioSource.get())
         sound->clip = allSounds.sortSound;
 
@@ -116,12 +110,13 @@ void SpellCheckerAlphabetNumber::start() {
 }
 
 void SpellCheckerAlphabetNumber::onDisable() {
-    resetShared();
+    if (LessonProgress* p = OpenLesson::Find(&object())) resetCounts(*p);
 }
 
 void SpellCheckerAlphabetNumber::update() {
-    if (letterLesson() && !_once && engine::Input::getKeyDown(engine::Key::Space)) {
-        _once = true;
+    if (letterLesson() && !progress().shortcutUsed &&
+        engine::Input::getKeyDown(engine::Key::Space)) {
+        progress().shortcutUsed = true;
         SpellIsComlt();
     }
 }
@@ -160,13 +155,14 @@ void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
 }
 
 void SpellCheckerAlphabetNumber::CompletionTest() {
-    if (ncurrent != ncharactor || isalldone || iscomplete) return;
+    LessonProgress& p = progress();
+    if (p.placed != p.targets || p.completionRun || p.complete) return;
     OnLoad* lesson = OnLoad::instance.get();
     if (numberPhase() && lesson && !lesson->particlesObjOPrefab) {
         lesson->LoadParticles();
         if (!lesson->isThisOne) lesson->PlayAnimationAfterDrag();
     }
-    iscomplete = true;
+    p.complete = true;
     Singleton<EventLog>::Instance()->LogEventWith(
         "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
     if (letterLesson()) {
@@ -197,7 +193,7 @@ void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNum
         if (auto* box = first->getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
     OnLoad* lesson = OnLoad::instance.get();
     if (lesson && !letterLesson()) lesson->KeepPlacedNumber(piece, myIndex);
-    ncurrent += 1;
+    progress().placed += 1;
     drag.newPos = object().position();
     drag.isOnOf = false;
     if (engine::Image* image = image_.get()) image->setAlpha(0);
@@ -211,14 +207,15 @@ void SpellCheckerAlphabetNumber::SpellIsComlt() {
     } else if (lesson) {
         lesson->NumberPhaseSounds();
     }
-    isalldone = true;
+    LessonProgress& p = progress();
+    p.completionRun = true;
     if (letters) {
-        isflag = false;
+        p.cheerMayCome = false;
     } else if (lesson && (!lesson->isNumbers || lesson->isThisOne)) {
         if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->isNumberDrag = true;
-        if (isflag) {
+        if (p.cheerMayCome) {
             if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->characterManager();
-            isflag = false;
+            p.cheerMayCome = false;
         }
     }
     if (letters) {

@@ -8,13 +8,13 @@
 // the error sound and, when vibration is on, a buzz, and is counted toward the wrong-answer
 // character (once per drag). A piece on a target that already holds another is wrong too.
 //
-// The targets of a scene share one completion state (static): when every started target holds
-// its piece the lesson is complete (`iscomplete`), the right-answer character is asked for, and
-// after the target's short sound the completion step runs (`isalldone`): completion sound, every
-// piece celebrates, the win particles show and the outlines' pictures go. The counters go back
-// to zero when a target is disabled, so the next item counts afresh.
+// The targets of a scene share the lesson's progress (LessonProgress): when every started target
+// holds its piece the lesson is complete (`complete`), the right-answer character is asked for, and
+// after the target's short sound the completion step runs (`completionRun`): completion sound,
+// every piece celebrates, the win particles show and the outlines' pictures go. The counters go
+// back to zero when a target is disabled, so the next item counts afresh.
 //
-// The letter lessons' completion flag `iscomplete` is also what the answer feedback and the exit
+// The letter lessons' completion flag is also what the answer feedback and the exit
 // slider read (through the lesson kind).
 // Developer shortcut: the Space key runs the completion step once per lesson.
 // Meets: CharControllerAlphabetNumber, MyDrageAlphabetNumber, CharAnimationAlphabetNumber and
@@ -32,6 +32,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "lessons/common/drop_target.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/records.h"
 
 class GameController;
@@ -57,18 +58,6 @@ class SpellCheckerAlphabetNumber : public DropTarget {
     engine::Ref<engine::AudioSource> cmltSoundAudioSource;
     engine::Ref<engine::Canvas> _playScreenCanvas;
 
-    // ---- The shared completion state of the scene's targets
-    inline static bool iscomplete = false;  // completion has been detected
-    inline static bool isalldone = false;   // the completion step has run
-    inline static int ncurrent = 0;         // pieces caught so far
-    inline static int ncharactor = 0;       // targets started so far
-    inline static int temp = 0;             // next myIndex to hand out
-    inline static int siblingtemp = 0;      // next _siblingIndex to hand out
-    inline static bool _checkonetime = false;
-    inline static bool isflag = true;  // the completion's right-answer character may still come
-    inline static engine::Ref<engine::Object> _foraudioobj;  // the object tagged "audio"
-    inline static bool _once = false;                        // the Space shortcut has been used
-
     // Whether `piece` belongs on the target named `targetName`.
     static bool Belongs(const std::string& pieceName, const std::string& targetName);
 
@@ -92,5 +81,6 @@ class SpellCheckerAlphabetNumber : public DropTarget {
     void Wrong(engine::Object& piece, MyDrageAlphabetNumber& drag);
     void Right(engine::Object& piece, MyDrageAlphabetNumber& drag);
     void CompletionTest();
+    LessonProgress& progress() const { return OpenLesson::Of(object()); }
     engine::Ref<engine::Image> image_;
 };

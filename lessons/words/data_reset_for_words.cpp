@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/layout.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_step.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/data_get_and_feel.h"
 #include "lessons/words/game_play_screen_scripts.h"
@@ -18,14 +19,23 @@ void missing(const char* what) {
 }  // namespace
 
 void DataResetForwords(GameController& gc) {
-    // The cover goes up at once and the final panel's sound stops; the lesson is rebuilt 1 s
-    // later, behind the cover.
+    // Nothing the old word scheduled may land in the new one: its outlines' calls, the answer
+    // feedback, the clip and its sounds end at once. The cover goes up and the lesson is rebuilt
+    // 1 s later, behind it.
+    LessonItemParts parts;
+    engine::world().forEachObject(
+        [&parts](engine::Object& o, int) {
+            if (!parts.layer && o.compareTag("AllAbove")) parts.layer = &o;
+        },
+        /*activeOnly=*/false);
+    if (GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get())
+        parts.clips = {screen->completeObjPrefab.get()};
+    Animate* panel = Animate::instance.get();
+    if (panel) parts.sounds = {panel->finalAudioSource.get()};
+    EndLessonItem(parts);
     gc.RebuildLesson(1, FadeInDataForWords);
-    if (Animate* panel = Animate::instance.get())
-        if (engine::AudioSource* sound = panel->finalAudioSource.get()) {
-            sound->stop();
-            sound->setEnabled(false);
-        }
+    if (panel)
+        if (engine::AudioSource* sound = panel->finalAudioSource.get()) sound->setEnabled(false);
 }
 
 void FadeInDataForWords() {

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/spell_chacker.h"
 
@@ -50,7 +51,7 @@ void IdelAnimationPlay::LateStart() {
 }
 
 void IdelAnimationPlay::update() {
-    if (!_isStartChecking || SpellChacker::alldone) return;
+    if (!_isStartChecking || OpenLesson::Of(object()).complete) return;
     leftTime -= float(engine::gameTime().deltaTime());
     if (leftTime <= 0) {
         leftTime = idelTime;
@@ -78,7 +79,7 @@ void IdelAnimationPlay::StopAnim() {
         playing_.pop_front();
     }
     // The whole word plays once it is complete; an idle stop due then leaves its letter playing.
-    if (SpellChacker::alldone) return;
+    if (OpenLesson::Of(object()).complete) return;
     if (letter) letter->StopAnim();
 }
 

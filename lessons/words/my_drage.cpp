@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/idel_animation_play.h"
 
@@ -10,9 +11,6 @@ const bool kStaticsReset = [] {
     engine::World::addStaticReset([] {
         MyDrage::valassine.reset();
         MyDrage::instance = nullptr;
-        MyDrage::isfirstdrage = false;
-        MyDrage::_scallerfector = 1;
-        MyDrage::_isonetime = false;
     });
     return true;
 }();
@@ -21,13 +19,7 @@ const bool kStaticsReset = [] {
 void MyDrage::awake() {
     instance = this;
     if (!valassine) valassine.emplace();
-    if (!_isonetime) {
-        if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object())) {
-            _playScreenCanvas = canvas;
-            _scallerfector = canvas->scaleFactor();
-        }
-        _isonetime = true;
-    }
+    if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object())) _playScreenCanvas = canvas;
     isOnOf = true;
     restRotation_ = object().rotation();
 }
@@ -39,11 +31,19 @@ void MyDrage::onEnable() {
 
 void MyDrage::onDisable() {
     if (valassine) valassine->remove(this, &MyDrage::ValAssine);
-    isfirstdrage = false;
-    _isonetime = false;
+    if (LessonProgress* progress = OpenLesson::Find(&object())) {
+        progress->dragged = false;
+        progress->canvasScaleRead = false;
+    }
 }
 
 void MyDrage::start() {
+    LessonProgress& progress = OpenLesson::Of(object());
+    if (!progress.canvasScaleRead) {
+        if (engine::Canvas* canvas = _playScreenCanvas.get())
+            progress.canvasScale = canvas->scaleFactor();
+        progress.canvasScaleRead = true;
+    }
     charController = object().getComponent<CharController>();
     _characterRectTransform = gameObject();
     engine::Object* leftUp = engine::world().find("LeftUp");
@@ -59,11 +59,16 @@ void MyDrage::start() {
 
 void MyDrage::AfterOneSecondCountSize() {
     engine::Vec2 size = object().rectSize();
-    _halfSize = {size.x * _scallerfector * 0.5f, size.y * _scallerfector * 0.5f};
+    const float scale = OpenLesson::Of(object()).canvasScale;
+    _halfSize = {size.x * scale * 0.5f, size.y * scale * 0.5f};
 }
 
 void MyDrage::ValAssine() {
     newPos = object().position();
+}
+
+bool MyDrage::LessonDragged() const {
+    return OpenLesson::Of(object()).dragged;
 }
 
 bool MyDrage::Free() const {
@@ -73,7 +78,7 @@ bool MyDrage::Free() const {
 
 void MyDrage::OnLessonFirstDrag() {
     // Every letter stays where it is now (the flights end).
-    isfirstdrage = true;
+    OpenLesson::Of(object()).dragged = true;
     if (valassine) valassine->fire();
 }
 

@@ -4,8 +4,9 @@
 // "LeftUp" and "RightDown" (half a letter in from each side).
 //
 // The lesson's first drag fires `valassine`, so every letter takes its present position as
-// `newPos`: PopingEndRandom stops its flights on that same drag.
-// Meets: CharController, SpellChacker, PopingEndRandom (isfirstdrage), IdelAnimationPlay
+// `newPos`: PopingEndRandom stops its flights on that same drag. The first-drag flag and the
+// canvas's scale factor are the open lesson's (LessonProgress).
+// Meets: CharController, SpellChacker, PopingEndRandom (LessonProgress), IdelAnimationPlay
 // (ResetTime).
 #pragma once
 
@@ -34,14 +35,11 @@ class MyDrage : public DragPiece {
 
     inline static std::optional<StaticEvent<MyDrage>> valassine;
     inline static engine::Ref<MyDrage> instance;
-    inline static bool isfirstdrage = false;
-    inline static float _scallerfector = 1;
-    inline static bool _isonetime = false;
 
     void AfterOneSecondCountSize();
     void ValAssine();
 
-    bool LessonDragged() const override { return isfirstdrage; }
+    bool LessonDragged() const override;
 
     void awake() override;
     void onEnable() override;

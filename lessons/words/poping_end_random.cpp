@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/my_drage.h"
 
@@ -194,7 +195,7 @@ void PopingEndRandom::update() {
     }
 
     // The child's first drag ends the show (this frame's flight still runs).
-    if (MyDrage::isfirstdrage) setEnabled(false);
+    if (OpenLesson::Of(object()).dragged) setEnabled(false);
 
     // The flight.
     if (!_isDispos) return;

@@ -12,7 +12,7 @@
 // scene objects "LeftUp" and "RightDown", which keeps clear of the lesson's controls, the letter
 // flies to the nearest place inside it instead.
 //
-// The child's first drag (MyDrage::isfirstdrage) ends the show: the component switches itself
+// The child's first drag (LessonProgress::dragged) ends the show: the component switches itself
 // off, so letters still flying stop where they are; a letter the car reaches later still leaves
 // its outline but does not fly. The word-lesson reset calls ValueReset, which also cancels every
 // tick, wave and car run still due from the previous item, and enables it again.

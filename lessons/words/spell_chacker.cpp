@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/char_controller.h"
 #include "lessons/words/data_get_and_feel.h"
@@ -25,15 +26,7 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        SpellChacker::_foraudioobj = nullptr;
-        SpellChacker::n_charactor = 0;
-        SpellChacker::n_currect = 0;
-        SpellChacker::alldone = false;
-        SpellChacker::instance = nullptr;
-        SpellChacker::_isonce = false;
-        SpellChacker::isflag = true;
-    });
+    engine::World::addStaticReset([] { SpellChacker::instance = nullptr; });
     return true;
 }();
 
@@ -49,15 +42,18 @@ void SpellChacker::awake() {
 }
 
 void SpellChacker::onEnable() {
-    alldone = false;
-    isflag = true;
+    LessonProgress& p = progress();
+    p.complete = false;
+    p.cheerMayCome = true;
 }
 
 void SpellChacker::onDisable() {
     instance = nullptr;
-    n_charactor = 0;
-    n_currect = 0;
-    _isonce = false;
+    if (LessonProgress* p = OpenLesson::Find(&object())) {
+        p->targets = 0;
+        p->placed = 0;
+        p->shortcutUsed = false;
+    }
 }
 
 void SpellChacker::start() {
@@ -74,10 +70,10 @@ void SpellChacker::start() {
     }
 
     // The outline's own sound and the lesson's error and completion sounds.
-    if (!_foraudioobj) _foraudioobj = engine::world().findWithTag("audio");
+    engine::Object* audio = engine::world().findWithTag("audio");
     currectSoundAudioSource = object().getComponent<engine::AudioSource>();
-    errorSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceErrorSound");
-    cmltSoundAudioSource = childSource(_foraudioobj.get(), "AudioSourceCmltSound");
+    errorSoundAudioSource = childSource(audio, "AudioSourceErrorSound");
+    cmltSoundAudioSource = childSource(audio, "AudioSourceCmltSound");
     if (!errorSoundAudioSource || !cmltSoundAudioSource)
         engine::logLine("SpellChacker: the \"audio\" object or its sound children are missing");
 
@@ -93,7 +89,7 @@ void SpellChacker::start() {
     }
 
     // One more outline; it shows its letter's blank and holds the letter's sound.
-    n_charactor += 1;
+    progress().targets += 1;
     if (engine::Image* image = _charcaterImage.get()) image->sprite = charact.blankSprite;
     if (engine::AudioSource* sound = currectSoundAudioSource.get())
         sound->clip = charact.sortSoundAudioClip;
@@ -118,8 +114,8 @@ void SpellChacker::start() {
 }
 
 void SpellChacker::update() {
-    if (engine::Input::getKeyDown(engine::Key::Space) && !_isonce) {
-        _isonce = true;
+    if (engine::Input::getKeyDown(engine::Key::Space) && !progress().shortcutUsed) {
+        progress().shortcutUsed = true;
         SpellIsComlt();
     }
 }
@@ -127,7 +123,7 @@ void SpellChacker::update() {
 bool SpellChacker::WordLengthReached() const {
     DataGetAndFeel* data = DataGetAndFeel::instance.get();
     if (!data) return true;  // nothing to compare with: the outline count alone decides
-    return n_charactor == static_cast<int>(data->spellCharacterArr.size());
+    return progress().targets == static_cast<int>(data->spellCharacterArr.size());
 }
 
 void SpellChacker::CheckPlacement(engine::Component& other) {
@@ -178,7 +174,8 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     }
 
     // The last letter completes the word in the step it is placed.
-    if (n_charactor == n_currect && WordLengthReached() && !alldone) SpellIsComlt();
+    const LessonProgress& p = progress();
+    if (p.targets == p.placed && WordLengthReached() && !p.complete) SpellIsComlt();
 }
 
 void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
@@ -195,11 +192,11 @@ void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
     isCharChecked = true;
     if (auto* image = letter.getComponent<engine::Image>()) image->raycastTarget = false;
     if (auto* box = letter.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
-    n_currect += 1;
+    progress().placed += 1;
     drag.newPos = object().position();
     drag.isOnOf = false;
     DataGetAndFeel* data = DataGetAndFeel::instance.get();
-    if (data && n_currect < static_cast<int>(data->spellCharacterArr.size())) SetCanPut();
+    if (data && progress().placed < static_cast<int>(data->spellCharacterArr.size())) SetCanPut();
     if (engine::Image* image = _charcaterImage.get()) image->setEnabled(false);
 }
 
@@ -209,7 +206,7 @@ void SpellChacker::SetCanPut() {
     for (size_t i = 0; i < pop->blanksArr.size(); ++i)
         if (engine::Object* blank = pop->blanksArr[i].get())
             if (SpellChacker* checker = blank->getComponent<SpellChacker>())
-                checker->isCanPut = static_cast<int>(i) == n_currect;
+                checker->isCanPut = static_cast<int>(i) == progress().placed;
 }
 
 void SpellChacker::OnWrongPos(engine::Object& /*letter*/, MyDrage& drag) {
@@ -233,8 +230,8 @@ void SpellChacker::CheckRightCount() {
 void SpellChacker::SpellIsComlt() {
     // The completion sound, and the word is done.
     if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
-    alldone = true;
-    isflag = false;
+    progress().complete = true;
+    progress().cheerMayCome = false;
     Singleton<EventLog>::Instance()->LogEventWith(
         "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
     // Win particles.

@@ -8,15 +8,16 @@
 // A letter is judged by the shared rule of every lesson kind (lessons/common/drop_target.h): once
 // let go of, by where it comes to rest; the outlines it glides over judge nothing.
 //
-// Completion: when every letter of the word is in (`n_currect`) and every letter's outline exists
-// (`n_charactor` equal to the word's length) the word is complete (`alldone`): completion sound,
-// win particles, the cheering character; when it has cheered, FeedbackManager calls
-// CompleteEvents, which plays the spelled word and then clones the item's explanation clip.
+// Completion: when every letter of the word is in (LessonProgress::placed) and every letter's
+// outline exists (`targets` equal to the word's length) the word is complete (`complete`):
+// completion sound, win particles, the cheering character; when it has cheered, FeedbackManager
+// calls CompleteEvents, which plays the spelled word and then clones the item's explanation clip.
 // The outline count must reach the word's length too, because letters can be dragged while the
 // sweep is still passing the row: counting only the outlines that exist would complete a word
 // whose last outlines have not appeared yet.
 //
-// Lesson-wide state is static and goes back to zero when the outlines of an item are destroyed.
+// The counts are the open lesson's (LessonProgress) and go back to zero when the outlines of an
+// item are destroyed.
 // Developer shortcuts: the Space key completes the word once per item; an object tagged "debug"
 // present when an outline starts gets its button bound to SpellIsComlt.
 // Meets: CharController, MyDrage, PopingEndRandom (blanksArr), DataGetAndFeel (spellCharacterArr,
@@ -34,6 +35,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "lessons/common/lesson_kind.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/records.h"
 
 class GameController;
@@ -58,13 +60,7 @@ class SpellChacker : public CompletingTarget {
     int _totalSet = 0;                                     // carried
     bool _isLc = false, _isSc = false, _isPlaced = false;  // carried
 
-    inline static engine::Ref<engine::Object> _foraudioobj;  // the object tagged "audio"
-    inline static int n_charactor = 0;                       // outlines started in this lesson
-    inline static int n_currect = 0;                         // letters placed in this lesson
-    inline static bool alldone = false;                      // the word is complete
-    inline static engine::Ref<SpellChacker> instance;        // the outline created last
-    inline static bool _isonce = false;                      // the Space shortcut has fired
-    inline static bool isflag = true;                        // carried
+    inline static engine::Ref<SpellChacker> instance;  // the outline created last
 
     // Completes the word.
     void SpellIsComlt();
@@ -104,4 +100,5 @@ class SpellChacker : public CompletingTarget {
 
   private:
     bool WordLengthReached() const;
+    LessonProgress& progress() const { return OpenLesson::Of(object()); }
 };

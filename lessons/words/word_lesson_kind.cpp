@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/common/stop_all.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/game_play_screen_scripts.h"
@@ -20,7 +21,10 @@ class WordLessonKind : public LessonKind {
                 false};
     }
 
-    bool TaskComplete(const FeedbackManager&) const override { return SpellChacker::alldone; }
+    bool TaskComplete(const FeedbackManager& feedback) const override {
+        const LessonProgress* p = OpenLesson::Find(&feedback.object());
+        return p && p->complete;
+    }
 
     // The outline that completed the word plays it and brings the explanation clip.
     void CompleteTask(FeedbackManager& feedback) override {
@@ -30,7 +34,11 @@ class WordLessonKind : public LessonKind {
             engine::logLine("FeedbackManager: the word is complete but no outline was handed over");
     }
 
-    bool DraggingComplete() const override { return SpellChacker::alldone; }
+    bool DraggingComplete() const override {
+        GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
+        const LessonProgress* p = screen ? OpenLesson::Find(&screen->object()) : nullptr;
+        return p && p->complete;
+    }
 
     void Leave() override {
         if (GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get())

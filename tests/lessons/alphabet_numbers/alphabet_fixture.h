@@ -28,6 +28,7 @@
 #include "lessons/alphabet_numbers/poping_end_random_new.h"
 #include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/game_controller.h"
 #include "support/real_content.h"
 
@@ -111,6 +112,7 @@ struct AlphabetLessonTest : hometest::HomeTest {
     }
 
     OnLoad& lesson() const { return *OnLoad::instance; }
+    LessonProgress& progress() const { return OpenLesson::Of(lesson().object()); }
     PopingEndRandom_new& pop() const { return *PopingEndRandom_new::instance; }
     FeedbackManager& fm() const { return *FeedbackManager::instance; }
     Object* row() const { return pop().allCharactorTF.get(); }

@@ -27,7 +27,7 @@ TEST_F(LetterPlacementCheckTest, APieceReleasedOnItsTargetGlidesInAndStaysThere)
     steps(3);
     EXPECT_TRUE(ctrl(1).isCatched);
     EXPECT_TRUE(checker(1).isCharChecked);
-    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, 1);
+    EXPECT_EQ(progress().placed, 1);
     EXPECT_FALSE(drag(1).isOnOf);
     EXPECT_EQ(target(1)->getComponent<engine::Image>()->alpha(), 0);
     EXPECT_FALSE(piece(1)->getComponent<engine::Image>()->raycastTarget);
@@ -51,14 +51,14 @@ TEST_P(LetterWrongDropTest, IsPushedUpWithTheErrorSoundAndNotCaught) {
         drop(c.target, c.target);
         steps(40);
     }
-    int before = SpellCheckerAlphabetNumber::ncurrent;
+    int before = progress().placed;
     float y = target(c.target)->position().y;
     drop(c.piece, c.target);
     steps(3);
     EXPECT_GT(drag(c.piece).newPos.y, y);
     steps(30);
     EXPECT_FALSE(ctrl(c.piece).isCatched);
-    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, before);
+    EXPECT_EQ(progress().placed, before);
     EXPECT_GT(piece(c.piece)->position().y, y + 100);
     EXPECT_FALSE(trace.starting("play \"sfx/boing\"").empty());
     EXPECT_EQ(trace.starting("vibrate").size(), 1u);  // vibration is on by default
@@ -171,15 +171,15 @@ TEST_F(LetterPlacementCheckTest, TheLastPieceCompletesTheLessonOnceAndTheComplet
     drop(0, 0);
     drop(1, 1);
     steps(3);
-    EXPECT_FALSE(SpellCheckerAlphabetNumber::iscomplete);
+    EXPECT_FALSE(progress().complete);
     EXPECT_EQ(sent("dragging_completed"), 0);
     drop(2, 2);
     steps(3);
-    EXPECT_TRUE(SpellCheckerAlphabetNumber::iscomplete);
+    EXPECT_TRUE(progress().complete);
     EXPECT_EQ(sent("dragging_started"), 1);
     EXPECT_EQ(sent("dragging_completed"), 1);
     run(4);  // the target's short sound, then the completion step
-    EXPECT_TRUE(SpellCheckerAlphabetNumber::isalldone);
+    EXPECT_TRUE(progress().completionRun);
     EXPECT_EQ(sent("dragging_completed"), 1);
     EXPECT_TRUE(lesson().winPaticlesPrefab->activeSelf());
     for (int i = 0; i < 3; ++i) {
@@ -195,7 +195,7 @@ TEST_F(LetterPlacementCheckTest, TheSpaceKeyRunsTheCompletionStepOnce) {
     frame();
     engine::eventSystem().keyUp(engine::Key::Space);
     frame();
-    EXPECT_TRUE(SpellCheckerAlphabetNumber::isalldone);
+    EXPECT_TRUE(progress().completionRun);
     EXPECT_EQ(trace.starting("play \"sfx/complete\"").size(), 1u);
 }
 
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LetterPlacementCheckTest, ADraggedPieceStopsAtTheScreensEdge) {
     dragTo(1, {-500, 5000, 0});
     steps(60);
-    engine::Vec2 half = piece(1)->rectSize() * 0.5f * MyDrageAlphabetNumber::_scallerfector;
+    engine::Vec2 half = piece(1)->rectSize() * 0.5f * progress().canvasScale;
     EXPECT_NEAR(piece(1)->position().x, half.x, 1);
     EXPECT_NEAR(piece(1)->position().y, 1080 - half.y, 1);
 }
