@@ -195,13 +195,26 @@ void TrainScroll::writeLabels() {
 
 void TrainScroll::connectWagonButtons() {
     engine::Ref<TrainScroll> self(this);
-    for (auto& b : buttonsArr)
-        if (b)
-            b->addListener([self] {
-                if (self) self->OnClickOpenSceneOfObject();
-            });
-    if (isSpinner && !buttonsArr.empty() && buttonsArr.back())
-        buttonsArr.back()->interactable = false;
+    for (size_t i = 0; i < buttonsArr.size(); ++i) {
+        engine::Button* b = buttonsArr[i].get();
+        if (!b) continue;
+        // The play-games train's last wagon is a "coming soon" placeholder: it opens nothing,
+        // but a tap on it is answered, so the child sees that it heard her.
+        if (isSpinner && i + 1 == buttonsArr.size()) {
+            engine::Ref<Object> wagon(b->gameObject());
+            b->addListener([wagon] { AnswerSoonWagon(wagon.get()); });
+            continue;
+        }
+        b->addListener([self] {
+            if (self) self->OnClickOpenSceneOfObject();
+        });
+    }
+}
+
+void TrainScroll::AnswerSoonWagon(Object* wagon) {
+    if (!wagon || !home::inputOpen() || engine::tween::isTweening(wagon)) return;
+    home::playSound("WordSelect");
+    engine::tween::shakeRotation(wagon, 0.6f, 12, 8, /*randomness=*/0).linkTo(wagon);
 }
 
 void TrainScroll::update() {
