@@ -9,6 +9,7 @@ packages=(
   espeak-ng festival festvox-us-slt-hts sox
   libvorbis-dev vorbis-tools
   fonts-sil-andika fonts-noto-color-emoji xvfb xauth strace clang-format
+  python3-fonttools python3-booleanoperations
 )
 
 missing=()

@@ -25,6 +25,24 @@ def source(clip=None):
     return c
 
 
+def compact_json(value, width, indent=0, shrink=2):
+    """Indented JSON that keeps an object or list on one line when it fits: in `width` characters
+    less `shrink` for every level of indent. The generators' content files are written this way,
+    so that the many small keys, vectors and components stay readable."""
+    import json
+
+    pad = "  " * (indent + 1)
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if not isinstance(value, (dict, list)) or len(flat) <= width - shrink * indent:
+        return flat
+    if isinstance(value, dict):
+        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " +
+                           compact_json(v, width, indent + 1, shrink) for k, v in value.items())
+        return "{\n" + inner + "\n" + "  " * indent + "}"
+    inner = ",\n".join(pad + compact_json(v, width, indent + 1, shrink) for v in value)
+    return "[\n" + inner + "\n" + "  " * indent + "]"
+
+
 def write_outputs(files, content, check):
     """Brings the generated files (path under `content` -> text) up to date.
 

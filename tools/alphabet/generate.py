@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, ".."))
 from catalogue import LETTER_WORDS, LETTERS  # noqa: E402
-from scene_parts import image, rect, source, write_outputs  # noqa: E402
+from scene_parts import compact_json, image, rect, source, write_outputs  # noqa: E402
 
 TOOL = "tools/alphabet/generate.py"
 
@@ -518,20 +518,8 @@ def scene():
 # ---- Output -----------------------------------------------------------------------------------
 
 def to_json(value, indent=0):
-    """Indented JSON that keeps short objects and lists (keys, vectors, small components) on one
-    line, so that the many templates stay small and readable."""
-    pad = "  " * (indent + 1)
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if isinstance(value, (dict, list)) and len(flat) <= 100 - 2 * indent:
-        return flat
-    if isinstance(value, dict):
-        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
-                           for k, v in value.items())
-        return "{\n" + inner + "\n" + "  " * indent + "}"
-    if isinstance(value, list):
-        inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
-        return "[\n" + inner + "\n" + "  " * indent + "]"
-    return json.dumps(value, ensure_ascii=False)
+    """The templates' JSON: short objects and lists (keys, vectors, small components) on one line."""
+    return compact_json(value, 100, indent)
 
 
 def outputs():

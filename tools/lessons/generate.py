@@ -7,14 +7,16 @@
   content/templates/Lesson/PanelLetter.json one letter of the final panel
   content/rigs/lesson/btn_*.json           the animated lesson buttons
 
-Run from anywhere: python3 tools/lessons/generate.py
+Run from anywhere: python3 tools/lessons/generate.py [--check]
+(--check: write nothing; exit 1 and list the files that are out of date)
 """
+import argparse
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_parts import image, rect  # noqa: E402
+from scene_parts import image, rect, write_outputs  # noqa: E402
 from scene_parts import source as silent_source  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -331,22 +333,25 @@ def scene():
     }
 
 
-def write(rel, data):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+def outputs():
+    out = {
+        "scenes/PlayScreen.json": scene(),
+        "templates/Lesson/WordLetter.json": word_letter(),
+        "templates/Lesson/WordOutline.json": word_outline(),
+        "templates/Lesson/PanelLetter.json": panel_letter(),
+    }
+    for _, picture, _, _, _ in BUTTONS + [BACK_BUTTON]:
+        out["rigs/lesson/" + picture.split("/")[1] + ".json"] = button_rig(picture)
+    return {rel: json.dumps(data, indent=2) + "\n" for rel, data in out.items()}
 
 
 def main():
-    write("scenes/PlayScreen.json", scene())
-    write("templates/Lesson/WordLetter.json", word_letter())
-    write("templates/Lesson/WordOutline.json", word_outline())
-    write("templates/Lesson/PanelLetter.json", panel_letter())
-    for _, picture, _, _, _ in BUTTONS + [BACK_BUTTON]:
-        write("rigs/lesson/" + picture.split("/")[1] + ".json", button_rig(picture))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true", help="exit 1 if a written file is out of date")
+    ap.add_argument("--content", default=CONTENT)
+    args = ap.parse_args()
+    return write_outputs(outputs(), args.content, args.check)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
