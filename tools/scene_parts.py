@@ -10,6 +10,25 @@ def rect(**kw):
     return {k: list(v) if isinstance(v, tuple) else v for k, v in kw.items()}
 
 
+# A lesson's play area: where a dragged piece may come to rest, clear of the lesson's controls (the
+# way home, the exit slider and restart end 160 units below the top edge, the arrows and the corner
+# buttons 164 units in from the side edges). Its corners are anchored to the screen's corners, so
+# it follows every screen shape.
+PLAY_TOP_INSET = 172
+PLAY_SIDE_INSET = 172
+PLAY_BOTTOM_INSET = 8
+
+
+def play_area_corners():
+    """The scene objects "LeftUp" and "RightDown" that mark a lesson's play area (canvas units)."""
+    return [
+        {"name": "LeftUp", "note": "The play area's top-left corner, clear of the controls.",
+         "rect": rect(anchors=(0, 1), pos=(PLAY_SIDE_INSET, -PLAY_TOP_INSET), size=(0, 0))},
+        {"name": "RightDown", "note": "The play area's bottom-right corner.",
+         "rect": rect(anchors=(1, 0), pos=(-PLAY_SIDE_INSET, PLAY_BOTTOM_INSET), size=(0, 0))},
+    ]
+
+
 def image(sprite, raycast=False, **extra):
     """An Image of `sprite`; it takes no touches unless `raycast`."""
     c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}

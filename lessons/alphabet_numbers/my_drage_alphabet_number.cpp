@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
 #include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
 #include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
 #include "lessons/common/lesson_progress.h"
@@ -30,6 +31,7 @@ void MyDrageAlphabetNumber::start() {
     }
     isOnOf = true;
     restRotation_ = object().rotation();
+    hasPlayArea = FindPlayArea(leftUp, rightDown);
 }
 
 void MyDrageAlphabetNumber::onDisable() {
@@ -68,14 +70,15 @@ void MyDrageAlphabetNumber::SafeRange(engine::Vec2 size, float x, float y, float
 }
 
 void MyDrageAlphabetNumber::KeepInPlay(engine::Vec3& rest) const {
+    // The piece as it is drawn: its row's scale and its own count, not only the canvas's.
+    const engine::Rect shown = engine::ui::screenRect(object());
+    const engine::Vec2 size{shown.w, shown.h};
     engine::SafeArea safe = engine::platform().device().safeArea();
-    engine::Vec2 r = object().rectSize();
     engine::Vec2 lo, hi;
-    const float scale = OpenLesson::Of(object()).canvasScale;
-    SafeRange({r.x * scale, r.y * scale}, float(safe.x), float(safe.y), float(safe.width),
-              float(safe.height), lo, hi);
+    SafeRange(size, float(safe.x), float(safe.y), float(safe.width), float(safe.height), lo, hi);
     // std::clamp would assert on a piece wider than the screen; the lower bound wins then.
     rest = {std::max(lo.x, std::min(rest.x, hi.x)), std::max(lo.y, std::min(rest.y, hi.y)), 0};
+    if (hasPlayArea) KeepInside(rest, size * 0.5f, leftUp, rightDown);
 }
 
 ENGINE_REGISTER_COMPONENT(MyDrageAlphabetNumber);

@@ -1,7 +1,8 @@
 // MyDrageAlphabetNumber: a letter or number lesson's piece as the shared drag mechanism moves it
 // (lessons/common/drag_piece.h): free once the sweep has freed it (CharControllerAlphabetNumber::
 // isDisposable), gliding by the authored `_smooth`, its place of rest kept half a piece inside the
-// screen's safe area on the left, right and top, and half a piece above the screen's bottom edge.
+// screen's safe area on the left, right and top, half a piece above the screen's bottom edge, and
+// inside the lesson's play area, clear of its controls.
 //
 // The lesson's first drag ends the scatter (LessonProgress::dragged, read by PopingEndRandom_new).
 // The pieces live on the lesson's overlay canvas, where world positions are screen pixels.
@@ -21,7 +22,9 @@ class MyDrageAlphabetNumber : public DragPiece {
     ENGINE_COMPONENT(MyDrageAlphabetNumber)
   public:
     engine::Ref<CharControllerAlphabetNumber> charController;
-    float _smooth = 10;  // glide factor per second (authored)
+    float _smooth = 10;        // glide factor per second (authored)
+    bool hasPlayArea = false;  // the scene marks its play area ("LeftUp", "RightDown")
+    engine::Vec2 leftUp, rightDown;
 
     inline static engine::Ref<MyDrageAlphabetNumber> instance;  // the first piece's handler
 

@@ -58,6 +58,23 @@ void DragPiece::onEndDrag(engine::PointerEvent&) {
     DropTarget::JudgeRelease(*this);
 }
 
+void DragPiece::KeepInside(engine::Vec3& rest, engine::Vec2 half, engine::Vec2 leftUp,
+                           engine::Vec2 rightDown) {
+    // A piece larger than the area rests at its left and upper limits.
+    rest.x = std::max(leftUp.x + half.x, std::min(rest.x, rightDown.x - half.x));
+    rest.y = std::min(leftUp.y - half.y, std::max(rest.y, rightDown.y + half.y));
+    rest.z = 0;
+}
+
+bool DragPiece::FindPlayArea(engine::Vec2& leftUp, engine::Vec2& rightDown) const {
+    engine::Object* lu = engine::world().find("LeftUp");
+    engine::Object* rd = engine::world().find("RightDown");
+    if (!lu || !rd) return false;
+    leftUp = lu->position().xy();
+    rightDown = rd->position().xy();
+    return true;
+}
+
 engine::Vec3 DragPiece::GlideStep(engine::Vec3 from, engine::Vec3 to, float smooth, double dt) {
     float f = std::clamp(float(dt) * smooth, 0.0f, 1.0f);
     return {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f,

@@ -5,7 +5,8 @@
 // while it may still be moved (`isOnOf`, cleared once its drop target catches it). The drag events
 // do not move the piece: they set where it is heading (`newPos`), and every physics step pulls it
 // there (by step time x the kind's glide factor), with the place of rest kept inside the kind's
-// play area. So the piece lags behind a quick finger and glides on after the release.
+// play area (between the scene objects "LeftUp" and "RightDown", clear of the lesson's controls).
+// So the piece lags behind a quick finger and glides on after the release.
 //
 // The finger's offset from the piece is taken where the finger pressed, not where the drag was
 // first noticed: a quick finger is already well on its way by then, and the piece must end where
@@ -48,8 +49,17 @@ class DragPiece : public engine::Component {
 
     // Pulls `from` toward `to` by one physics step of `smooth` (per second), as a piece glides.
     static engine::Vec3 GlideStep(engine::Vec3 from, engine::Vec3 to, float smooth, double dt);
+    // Keeps the centre `rest` of a piece `half` its size (world units) inside the play area
+    // whose top-left corner is `leftUp` and bottom-right corner `rightDown` (world): the lesson's
+    // controls lie outside it, so a piece never comes to rest on them.
+    static void KeepInside(engine::Vec3& rest, engine::Vec2 half, engine::Vec2 leftUp,
+                           engine::Vec2 rightDown);
 
   protected:
+    // The lesson's play area: the scene objects "LeftUp" and "RightDown" (false, and logged once,
+    // when the scene has none).
+    bool FindPlayArea(engine::Vec2& leftUp, engine::Vec2& rightDown) const;
+
     // ---- What the kind names
     // The sweep has freed the piece.
     virtual bool Free() const = 0;

@@ -46,14 +46,8 @@ void MyDrage::start() {
     }
     charController = object().getComponent<CharController>();
     _characterRectTransform = gameObject();
-    engine::Object* leftUp = engine::world().find("LeftUp");
-    engine::Object* rightDown = engine::world().find("RightDown");
-    if (leftUp && rightDown) {
-        _leftUp = leftUp->position().xy();
-        _rightDown = rightDown->position().xy();
-    } else {
+    if (!FindPlayArea(_leftUp, _rightDown))
         engine::logLine("MyDrage: the play area corners \"LeftUp\" and \"RightDown\" are missing");
-    }
     invoke("AfterOneSecondCountSize", 1);
 }
 
@@ -87,17 +81,7 @@ void MyDrage::RestartIdlePrompt() {
 }
 
 void MyDrage::KeepInPlay(engine::Vec3& rest) const {
-    float minX = _leftUp.x + _halfSize.x, maxX = _rightDown.x - _halfSize.x;
-    float minY = _rightDown.y + _halfSize.y, maxY = _leftUp.y - _halfSize.y;
-    if (rest.x < minX)
-        rest.x = minX;
-    else if (rest.x > maxX)
-        rest.x = maxX;
-    if (rest.y < minY)
-        rest.y = minY;
-    else if (rest.y > maxY)
-        rest.y = maxY;
-    rest.z = 0;
+    KeepInside(rest, _halfSize, _leftUp, _rightDown);
 }
 
 ENGINE_REGISTER_COMPONENT(MyDrage);

@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, ".."))
 from catalogue import LETTER_WORDS, LETTERS  # noqa: E402
-from scene_parts import compact_json, image, rect, source, write_outputs  # noqa: E402
+from scene_parts import compact_json, image, play_area_corners, rect, source, write_outputs  # noqa: E402
 
 TOOL = "tools/alphabet/generate.py"
 
@@ -420,6 +420,7 @@ def button(name, picture, anchor, pos, method):
 def scene():
     half = BUTTON / 2
     canvas_children = [
+        *play_area_corners(),
         {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          # The sky covers any screen shape without being stretched.
          "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,

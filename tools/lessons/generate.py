@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_parts import image, rect, write_outputs  # noqa: E402
+from scene_parts import image, play_area_corners, rect, write_outputs  # noqa: E402
 from scene_parts import source as silent_source  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -32,13 +32,7 @@ LOWER_Y = -300        # and below it
 UPPER_X = [-560, -280, 0, 280, 560]
 LOWER_X = [-630, -378, -126, 126, 378, 630]  # one more than above: letter 0 goes below
 BUTTON = 136
-# The play area, where letters fly and are dropped, keeps clear of the controls: the band at the
-# top (the way home, the exit slider and restart end 160 units below the top edge) and the columns
-# at the sides (the arrows and the corner buttons end 164 units in from the side edges). Its
-# corners are anchored to the screen's corners, so it follows every screen shape.
-PLAY_TOP_INSET = 172
-PLAY_SIDE_INSET = 172
-PLAY_BOTTOM_INSET = 8
+# The play area, where letters fly and are dropped, keeps clear of the controls (scene_parts.py).
 CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
 
 
@@ -284,10 +278,7 @@ def scene():
          "children": [button(*b) for b in BUTTONS]},
         {"name": "Leave", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [button(*BACK_BUTTON)]},
-        {"name": "LeftUp", "note": "The play area's top-left corner, clear of the controls.",
-         "rect": rect(anchors=(0, 1), pos=(PLAY_SIDE_INSET, -PLAY_TOP_INSET), size=(0, 0))},
-        {"name": "RightDown", "note": "The play area's bottom-right corner.",
-         "rect": rect(anchors=(1, 0), pos=(-PLAY_SIDE_INSET, PLAY_BOTTOM_INSET), size=(0, 0))},
+        *play_area_corners(),
         {"template": "Feedback/FeedbackManager"},
         {"template": "Lesson/ExitSlider"},
     ]

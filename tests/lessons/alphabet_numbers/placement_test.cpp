@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "alphabet_fixture.h"
+#include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
 #include "shell/event_log.h"
 
 using namespace alphabettest;
@@ -227,12 +229,24 @@ INSTANTIATE_TEST_SUITE_P(
         SafeCase{"notched", {200, 100}, 80, 60, 1760, 1000, {180, 50}, {1740, 1010}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LetterPlacementCheckTest, ADraggedPieceStopsAtTheScreensEdge) {
-    dragTo(1, {-500, 5000, 0});
-    steps(60);
-    engine::Vec2 half = piece(1)->rectSize() * 0.5f * progress().canvasScale;
-    EXPECT_NEAR(piece(1)->position().x, half.x, 1);
-    EXPECT_NEAR(piece(1)->position().y, 1080 - half.y, 1);
+// A piece let go anywhere comes to rest inside the play area, clear of the lesson's controls: it
+// never covers the arrows, the way home or restart, whose taps it would take.
+TEST_F(LetterPlacementCheckTest, ADraggedPieceComesToRestClearOfTheControls) {
+    const Vec3 corners[] = {{-500, 5000, 0}, {5000, 5000, 0}, {-500, -500, 0},
+                            {5000, -500, 0}, {1900, 540, 0},  {20, 540, 0}};
+    for (const Vec3& at : corners) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        dragTo(1, at);
+        steps(80);
+        const engine::Rect piece1 = engine::ui::screenRect(*piece(1));
+        for (const char* control : {"NextButton", "PrevButton", "BackButton", "RestartButton"})
+            if (Object* c = engine::world().find(control); c && c->activeInHierarchy()) {
+                const engine::Rect r = engine::ui::screenRect(*c);
+                const bool apart = piece1.max().x <= r.min().x || r.max().x <= piece1.min().x ||
+                                   piece1.max().y <= r.min().y || r.max().y <= piece1.min().y;
+                EXPECT_TRUE(apart) << control;
+            }
+    }
 }
 
 }  // namespace
