@@ -229,24 +229,55 @@ INSTANTIATE_TEST_SUITE_P(
         SafeCase{"notched", {200, 100}, 80, 60, 1760, 1000, {180, 50}, {1740, 1010}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A piece let go anywhere comes to rest inside the play area, clear of the lesson's controls: it
-// never covers the arrows, the way home or restart, whose taps it would take.
-TEST_F(LetterPlacementCheckTest, ADraggedPieceComesToRestClearOfTheControls) {
-    const Vec3 corners[] = {{-500, 5000, 0}, {5000, 5000, 0}, {-500, -500, 0},
-                            {5000, -500, 0}, {1900, 540, 0},  {20, 540, 0}};
-    for (const Vec3& at : corners) {
+// A piece let go anywhere comes to rest inside the play area, clear of the lesson's controls (it
+// never covers the arrows, the way home or restart, whose taps it would take) and inside the
+// scene's picture, on a landscape screen, a wide phone and an upright phone alike.
+struct PlayAreaCase {
+    const char* name;
+    int width, height;
+};
+
+struct LetterPlayAreaTest : AlphabetLessonTest, ::testing::WithParamInterface<PlayAreaCase> {
+    void SetUp() override {
+        engine::Screen::set(GetParam().width, GetParam().height, 160);
+        open(CT::CapitalABCD, "B");
+        swept();
+    }
+};
+
+bool apart(const engine::Rect& a, const engine::Rect& b) {
+    return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
+           b.max().y <= a.min().y;
+}
+
+bool inside(const engine::Rect& a, const engine::Rect& b) {
+    return a.min().x >= b.min().x - 1 && a.min().y >= b.min().y - 1 && a.max().x <= b.max().x + 1 &&
+           a.max().y <= b.max().y + 1;
+}
+
+TEST_P(LetterPlayAreaTest, ADraggedPieceComesToRestClearOfTheControlsInTheScene) {
+    const float w = float(GetParam().width), h = float(GetParam().height);
+    const Vec3 targets[] = {{-500, h + 3000, 0},  {w + 3000, h + 3000, 0}, {-500, -3000, 0},
+                            {w + 3000, -3000, 0}, {w - 20, h / 2, 0},      {20, h / 2, 0}};
+    Object* scenery = engine::world().find("CanvasUi/Background");
+    ASSERT_NE(scenery, nullptr);
+    const engine::Rect picture = engine::ui::screenRect(*scenery);
+    for (const Vec3& at : targets) {
         SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
         dragTo(1, at);
         steps(80);
-        const engine::Rect piece1 = engine::ui::screenRect(*piece(1));
+        const engine::Rect shown = engine::ui::screenRect(*piece(1));
+        EXPECT_TRUE(inside(shown, picture));
         for (const char* control : {"NextButton", "PrevButton", "BackButton", "RestartButton"})
-            if (Object* c = engine::world().find(control); c && c->activeInHierarchy()) {
-                const engine::Rect r = engine::ui::screenRect(*c);
-                const bool apart = piece1.max().x <= r.min().x || r.max().x <= piece1.min().x ||
-                                   piece1.max().y <= r.min().y || r.max().y <= piece1.min().y;
-                EXPECT_TRUE(apart) << control;
-            }
+            if (Object* c = engine::world().find(control); c && c->activeInHierarchy())
+                EXPECT_TRUE(apart(shown, engine::ui::screenRect(*c))) << control;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LetterPlayAreaTest,
+                         ::testing::Values(PlayAreaCase{"landscape", 1920, 1080},
+                                           PlayAreaCase{"wide_phone", 2400, 1080},
+                                           PlayAreaCase{"upright_phone", 1080, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
