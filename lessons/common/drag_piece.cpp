@@ -1,8 +1,11 @@
 #include "lessons/common/drag_piece.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/world.h"
+#include "engine/ui/ui.h"
 #include "lessons/common/drop_target.h"
 #include "lessons/common/feedback_manager.h"
 #include "shell/event_log.h"
@@ -73,6 +76,58 @@ bool DragPiece::FindPlayArea(engine::Vec2& leftUp, engine::Vec2& rightDown) cons
     leftUp = lu->position().xy();
     rightDown = rd->position().xy();
     return true;
+}
+
+namespace {
+
+// Where a piece will be: its place of rest once it has been dragged, else where it is.
+engine::Vec3 restOf(const DragPiece& p) {
+    return p.isMY_FirstDrag ? p.newPos : p.object().position();
+}
+
+}  // namespace
+
+void DragPiece::SettleClearOfOtherPieces(float direction) {
+    std::vector<const DragPiece*> others;
+    for (const char* tag : {"Character", "Charactor"})
+        for (engine::Object* o : engine::world().findAllWithTag(tag))
+            if (const DragPiece* p = o->getComponent<DragPiece>(); p && p != this)
+                others.push_back(p);
+    // The outlines too: a piece resting on one would be judged there again.
+    std::vector<engine::Rect> outlines;
+    for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
+        if (const DropTarget* t = blank->getComponent<DropTarget>(); t && t->enabled())
+            outlines.push_back(engine::ui::screenRect(*blank));
+    const engine::Rect mine = engine::ui::screenRect(object());
+    auto covers = [&](engine::Vec3 at) {
+        for (const engine::Rect& r : outlines) {
+            const engine::Vec2 c = r.center();
+            if (std::fabs(at.x - c.x) < (mine.w + r.w) / 2 &&
+                std::fabs(at.y - c.y) < (mine.h + r.h) / 2)
+                return true;
+        }
+        for (const DragPiece* p : others) {
+            const engine::Rect r = engine::ui::screenRect(p->object());
+            const engine::Vec3 c = restOf(*p);
+            if (std::fabs(at.x - c.x) < (mine.w + r.w) / 2 &&
+                std::fabs(at.y - c.y) < (mine.h + r.h) / 2)
+                return true;
+        }
+        return false;
+    };
+    if (!covers(newPos)) return;
+    // Further on in `direction` first, then beside that; never back toward the target it left.
+    const float stepY = std::max(mine.h / 4, 1.0f), stepX = std::max(mine.w / 2, 1.0f);
+    for (int k = 0; k <= 12; ++k)
+        for (int side : {0, 1, -1, 2, -2, 3, -3}) {
+            engine::Vec3 at = {newPos.x + side * stepX, newPos.y + direction * stepY * k, newPos.z};
+            KeepInPlay(at);
+            if (direction * (at.y - newPos.y) < 0) continue;
+            if (!covers(at)) {
+                newPos = at;
+                return;
+            }
+        }
 }
 
 engine::Vec3 DragPiece::GlideStep(engine::Vec3 from, engine::Vec3 to, float smooth, double dt) {

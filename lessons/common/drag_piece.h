@@ -55,6 +55,11 @@ class DragPiece : public engine::Component {
     static void KeepInside(engine::Vec3& rest, engine::Vec2 half, engine::Vec2 leftUp,
                            engine::Vec2 rightDown);
 
+    // A rejected piece's place of rest moves on in `direction` (+1 up, -1 down), or beside that,
+    // to the nearest place inside the play area where it covers no other piece of the lesson
+    // or outline (it stays where it was pushed when there is none).
+    void SettleClearOfOtherPieces(float direction);
+
   protected:
     // The lesson's play area: the scene objects "LeftUp" and "RightDown" (false, and logged once,
     // when the scene has none).

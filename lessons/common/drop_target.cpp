@@ -44,8 +44,7 @@ bool DropTarget::Judges(engine::Component& trigger, const DragPiece& piece) cons
     return collider && piece.Released() && RestingTarget(*collider, piece) == this;
 }
 
-void DropTarget::JudgeRelease(DragPiece& piece) {
-    engine::Object& o = piece.object();
+std::vector<engine::Collider2D*> DropTarget::PieceTriggers(engine::Object& o) {
     std::vector<engine::Collider2D*> triggers;
     if (auto* own = o.getComponent<engine::BoxCollider2D>(); own && own->enabled())
         triggers.push_back(own);
@@ -53,7 +52,11 @@ void DropTarget::JudgeRelease(DragPiece& piece) {
         if (auto* lower = first->getComponent<engine::BoxCollider2D>();
             lower && lower->enabled() && first->activeInHierarchy())
             triggers.push_back(lower);
-    for (engine::Collider2D* t : triggers)
+    return triggers;
+}
+
+void DropTarget::JudgeRelease(DragPiece& piece) {
+    for (engine::Collider2D* t : PieceTriggers(piece.object()))
         if (DropTarget* target = RestingTarget(*t, piece)) target->CheckPlacement(*t);
 }
 
@@ -63,8 +66,12 @@ void DropTarget::RejectPiece(DragPiece& piece, engine::AudioSource* error, float
         error->play();
         if (MainScreen::IsVibrate()) engine::platform().device().vibrate();
     }
-    if (alwaysUp || piece.newPos.y > object().position().y)
-        piece.newPos.y += push;
-    else
-        piece.newPos.y -= push;
+    const float direction = alwaysUp || piece.newPos.y > object().position().y ? 1.0f : -1.0f;
+    piece.newPos.y += direction * push;
+    // It comes to rest where it covers no other piece.
+    // Once pushed off this target, it comes to rest where it covers no other piece or outline.
+    bool stillHere = false;
+    for (engine::Collider2D* t : PieceTriggers(piece.object()))
+        stillHere = stillHere || RestingTarget(*t, piece) == this;
+    if (!stillHere) piece.SettleClearOfOtherPieces(direction);
 }

@@ -13,9 +13,12 @@
 // component and box trigger are enabled.
 //
 // A wrong drop is answered in one place (RejectPiece): the error sound (once while it plays) with a
-// buzz when vibration is on, and the piece's place of rest pushed away from the target.
+// buzz when vibration is on, and the piece's place of rest pushed away from the target, on to where
+// it covers no other piece (and, by the play area, no control).
 // Meets: DragPiece, the kinds' targets (which derive from this one and name what is right).
 #pragma once
+
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -35,6 +38,8 @@ class DropTarget : public engine::Component {
     // Whether this target is the one to judge `piece`: the piece has been let go of and `trigger`
     // lies over this target at rest.
     bool Judges(engine::Component& trigger, const DragPiece& piece) const;
+    // A piece's triggers: its own box and its first child's (enabled ones).
+    static std::vector<engine::Collider2D*> PieceTriggers(engine::Object& piece);
     // The judgement at the release, by every target the piece's triggers rest over.
     static void JudgeRelease(DragPiece& piece);
 

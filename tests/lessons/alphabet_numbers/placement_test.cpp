@@ -14,6 +14,11 @@ using namespace alphabettest;
 
 namespace {
 
+bool apart(const engine::Rect& a, const engine::Rect& b) {
+    return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
+           b.max().y <= a.min().y;
+}
+
 struct LetterPlacementCheckTest : AlphabetLessonTest {
     void SetUp() override {
         open(CT::CapitalABCD, "B");
@@ -132,6 +137,23 @@ TEST_F(LetterPlacementCheckTest, TheFingersOffsetIsTakenWhereItPressed) {
     EXPECT_NEAR(d.newPos.y, start.y + 40, 0.01);
 }
 
+// A wrong piece pushed off its outline comes to rest where it covers no other piece and no
+// outline: here another piece lies just where the push would leave it.
+TEST_F(LetterPlacementCheckTest, APushedPieceComesToRestClearOfTheOtherPieces) {
+    const Vec3 above = target(0)->position() + Vec3{0, 330, 0};
+    dragTo(2, above);
+    steps(60);
+    drop(1, 0);
+    steps(120);
+    ASSERT_FALSE(ctrl(1).isCatched);
+    const engine::Rect pushed = engine::ui::screenRect(*piece(1));
+    EXPECT_TRUE(apart(pushed, engine::ui::screenRect(*piece(2)))) << "on the other piece";
+    EXPECT_TRUE(apart(pushed, engine::ui::screenRect(*piece(0)))) << "on the letter";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(apart(pushed, engine::ui::screenRect(*target(i)))) << "on outline " << i;
+    EXPECT_EQ(trace.starting("vibrate").size(), 1u) << "one wrong answer";
+}
+
 TEST_F(LetterPlacementCheckTest, APieceStillHeldOrNeverDraggedIsNotJudged) {
     // Held over its own target: not caught until the finger lets go.
     dragTo(0, target(0)->position(), /*release=*/false);
@@ -244,11 +266,6 @@ struct LetterPlayAreaTest : AlphabetLessonTest, ::testing::WithParamInterface<Pl
         swept();
     }
 };
-
-bool apart(const engine::Rect& a, const engine::Rect& b) {
-    return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
-           b.max().y <= a.min().y;
-}
 
 bool inside(const engine::Rect& a, const engine::Rect& b) {
     return a.min().x >= b.min().x - 1 && a.min().y >= b.min().y - 1 && a.max().x <= b.max().x + 1 &&
