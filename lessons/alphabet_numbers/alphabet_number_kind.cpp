@@ -3,9 +3,9 @@
 // the way they leave, their camera and their closing sound.
 #include "engine/core/log.h"
 #include "lessons/alphabet_numbers/letter_number_lessons.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
 #include "lessons/common/lesson_progress.h"

@@ -59,6 +59,7 @@ class DragPiece : public engine::Component {
     // to the nearest place inside the play area where it covers no other piece of the lesson
     // or outline (it stays where it was pushed when there is none).
     void SettleClearOfOtherPieces(float direction);
+    bool SettlesClear() const { return SettlesClearWhenRejected(); }
 
   protected:
     // The lesson's play area: the scene objects "LeftUp" and "RightDown" (false, and logged once,
@@ -76,6 +77,9 @@ class DragPiece : public engine::Component {
     virtual void OnLessonFirstDrag() = 0;
     // The idle prompt's countdown starts again.
     virtual void RestartIdlePrompt() {}
+    // A rejected piece settles clear of the other pieces and outlines once it is pushed off its
+    // outline (the word lesson's letters stay where the push leaves them, beside their row).
+    virtual bool SettlesClearWhenRejected() const { return true; }
 
     // The piece's rotation when it is at rest, restored after every drag.
     float restRotation_ = 0;

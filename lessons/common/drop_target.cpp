@@ -73,5 +73,5 @@ void DropTarget::RejectPiece(DragPiece& piece, engine::AudioSource* error, float
     bool stillHere = false;
     for (engine::Collider2D* t : PieceTriggers(piece.object()))
         stillHere = stillHere || RestingTarget(*t, piece) == this;
-    if (!stillHere) piece.SettleClearOfOtherPieces(direction);
+    if (!stillHere && piece.SettlesClear()) piece.SettleClearOfOtherPieces(direction);
 }

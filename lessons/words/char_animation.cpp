@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "lessons/common/lesson_progress.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_outline.h"
 
 namespace {
 

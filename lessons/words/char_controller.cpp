@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "lessons/common/lesson_progress.h"
-#include "lessons/words/poping_end_random.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
+#include "lessons/words/word_pop_in.h"
 
 namespace {
 const bool kStaticsReset = [] {

@@ -7,8 +7,8 @@
 #include "lessons/common/stop_all.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/spell_chacker.h"
 #include "lessons/words/word_lessons.h"
+#include "lessons/words/word_outline.h"
 
 namespace {
 

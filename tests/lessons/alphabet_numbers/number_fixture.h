@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "alphabet_fixture.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 
 namespace numbertest {
 

@@ -17,8 +17,8 @@
 #include "engine/ui/ui.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_outline.h"
 #include "shell/shell_fixture.h"
 
 namespace letterstest {

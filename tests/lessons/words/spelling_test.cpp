@@ -6,8 +6,8 @@
 
 #include "engine/physics/physics_world.h"
 #include "lessons/words/char_animation.h"
-#include "lessons/words/idel_animation_play.h"
 #include "lessons/words/word_fixture.h"
+#include "lessons/words/word_idle_prompt.h"
 
 using namespace wordtest;
 using CT = Category::CategoryType;

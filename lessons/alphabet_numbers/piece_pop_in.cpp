@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/poping_end_random_new.h"
+#include "lessons/alphabet_numbers/piece_pop_in.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
-#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_drag.h"
 #include "lessons/common/lesson_progress.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
-#include "lessons/words/backround_changer.h"
+#include "lessons/words/background_changer.h"
 
 class SetBackRound : public engine::Component {
     ENGINE_COMPONENT(SetBackRound)

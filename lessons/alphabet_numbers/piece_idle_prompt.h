@@ -15,7 +15,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
-#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
 
 class IdelAnimationPlayAlphabetNumber : public engine::Component {
     ENGINE_COMPONENT(IdelAnimationPlayAlphabetNumber)

@@ -1,10 +1,10 @@
-#include "lessons/words/my_drage.h"
+#include "lessons/words/word_letter_drag.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/idel_animation_play.h"
+#include "lessons/words/word_idle_prompt.h"
 
 namespace {
 const bool kStaticsReset = [] {

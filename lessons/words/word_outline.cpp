@@ -1,4 +1,4 @@
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
 
 #include <algorithm>
 #include <exception>
@@ -14,11 +14,11 @@
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/data_get_and_feel.h"
 #include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/my_drage.h"
-#include "lessons/words/poping_end_random.h"
+#include "lessons/words/word_data.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_letter_drag.h"
+#include "lessons/words/word_pop_in.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"

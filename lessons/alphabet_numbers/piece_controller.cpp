@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "lessons/words/data_reset_for_words.h"
+#include "lessons/words/word_rebuild.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -6,10 +6,10 @@
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_step.h"
 #include "lessons/words/animate.h"
-#include "lessons/words/data_get_and_feel.h"
 #include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/poping_end_random.h"
+#include "lessons/words/word_data.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_pop_in.h"
 #include "shell/game_controller.h"
 
 namespace {

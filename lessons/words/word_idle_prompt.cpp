@@ -1,4 +1,4 @@
-#include "lessons/words/idel_animation_play.h"
+#include "lessons/words/word_idle_prompt.h"
 
 #include <exception>
 
@@ -7,7 +7,7 @@
 #include "engine/platform/platform.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
 
 #include <algorithm>
 
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
-#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/lesson_progress.h"
 #include "shell/category.h"
 

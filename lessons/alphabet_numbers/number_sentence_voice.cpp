@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "lessons/words/temp_scripts.h"
+#include "lessons/words/sweep_starter.h"
 
 void tempScripts::PlayNow() {
     if (engine::RowLayout* row = horizontalSpellParentLayoutGroup.get()) row->setEnabled(false);

@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_drag.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui.h"
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
-#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
 #include "lessons/common/lesson_progress.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 
 namespace {
 const bool kStaticsReset = [] {

@@ -1,4 +1,4 @@
-#include "lessons/words/data_get_and_feel.h"
+#include "lessons/words/word_data.h"
 
 #include <exception>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/poping_end_random.h"
+#include "lessons/words/word_pop_in.h"
 #include "shell/atoz_data.h"
 #include "shell/category.h"
 #include "shell/game_controller.h"

@@ -1,4 +1,4 @@
-#include "lessons/words/poping_end_random.h"
+#include "lessons/words/word_pop_in.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/ui/layout.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/my_drage.h"
+#include "lessons/words/word_letter_drag.h"
 
 namespace {
 const bool kStaticsReset = [] {

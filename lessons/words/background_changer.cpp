@@ -1,4 +1,4 @@
-#include "lessons/words/backround_changer.h"
+#include "lessons/words/background_changer.h"
 
 #include "engine/core/log.h"
 

@@ -58,4 +58,5 @@ class MyDrage : public DragPiece {
     void KeepInPlay(engine::Vec3& rest) const override;
     void OnLessonFirstDrag() override;
     void RestartIdlePrompt() override;
+    bool SettlesClearWhenRejected() const override { return false; }
 };

@@ -1,4 +1,4 @@
-#include "lessons/words/set_back_round.h"
+#include "lessons/words/lesson_background.h"
 
 #include "engine/core/log.h"
 #include "lessons/words/game_play_screen_scripts.h"
