@@ -36,7 +36,9 @@ LOWER_Y, LOWER_X = 20, [-520, 0, 520]   # scatter slots: piece 0 and 2 go below
 UPPER_Y, UPPER_X = 300, [-280, 280]
 SIDE_BUTTON_Y = 0
 BUTTON = 136
-CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
+# The car drives at 1042 canvas units a second and ends its run beyond the right edge of the widest
+# phone (2560 x 1080: the canvas is 2217 units wide there), where it cannot be seen.
+CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1450, 2.592
 LABEL_COLOR = "#3B2F6B"
 SILHOUETTE = "#1E2A4A4D"     # a picture's drop target: its own shape, dark and see-through
 SMALL_GLYPH_CHEER = 1.35     # a small letter's size at the celebration
