@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/launch_options.h"
+#include "app/lesson_kinds.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -23,7 +24,6 @@
 #include "engine/platform/sdl_device.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_text.h"
-#include "lessons/trace/trace_lessons.h"
 #include "shell/game_controller.h"
 
 #ifdef __EMSCRIPTEN__
@@ -190,7 +190,7 @@ std::unique_ptr<AppHost> AppHost::create(const Options& given, std::string* erro
     }
 
     engine::setContentRoot(host->contentDir_.string());
-    registerTraceLessons();
+    registerLessonKinds();
     // Pictures and texts are measured the same way with and without a window, so the same content
     // lays out the same in both.
     engine::installSdlPictureDecoder();

@@ -11,8 +11,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "home/train_scroll.h"
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
-#include "lessons/alphabet_numbers/poping_end_random_new.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "shell/level_screen_event.h"
 
 namespace {

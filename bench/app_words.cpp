@@ -14,9 +14,10 @@
 #include "engine/ui/event_system.h"
 #include "home/level_manager.h"
 #include "home/train_scroll.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/data_get_and_feel.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_data.h"
+#include "lessons/words/word_outline.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
 #include "shell/level_screen_event.h"
@@ -34,7 +35,7 @@ struct DraggedLetter {
         if (!words || !openLesson(*host, words, "UMBRELLA", "PlayScreen")) return;
         auto outlinesUp = [] {
             return DataGetAndFeel::instance &&
-                   SpellChacker::n_charactor ==
+                   OpenLesson::Of(DataGetAndFeel::instance->object()).targets ==
                        static_cast<int>(DataGetAndFeel::instance->spellCharacterArr.size());
         };
         for (int i = 0; i < 60 * 10 && !outlinesUp(); ++i) host->step();

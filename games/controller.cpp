@@ -9,6 +9,7 @@
 #include "engine/motion/tween.h"
 #include "engine/physics/collider2d.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/input.h"
 #include "games/click_control.h"
 #include "games/rotate_needle.h"
 #include "games/spinner.h"
@@ -240,7 +241,16 @@ void Controller::GameobjectsStatus(bool status) {
     if (engine::Camera* cam = mainCamera.get()) cam->object().setActive(status);
 }
 
+void Controller::update() {
+    // The device's back key leaves as the back button does (the timeline scene, while it is
+    // open, answers it itself).
+    if (!isTimlineScene && engine::Input::getKeyDown(engine::Key::Escape))
+        OnCloseButtonClick(btnBack ? btnBack->gameObject() : nullptr);
+}
+
 void Controller::OnCloseButtonClick(engine::Object* back) {
+    // Once the scene is on its way out, a second tap or key press changes nothing.
+    if (leaving_) return;
     // Logged as a return to the home screen.
     EventLog& log = *EventLog::Instance();
     log.SetEventScreenView("Home Screen");
@@ -253,6 +263,7 @@ void Controller::OnCloseButtonClick(engine::Object* back) {
     engine::Scene* active = engine::world().scenes().activeScene();
     const std::string name = active ? active->name() : std::string();
     if (name != GameController::kHomeScene && GameController::instance) {
+        leaving_ = true;
         GameController::instance->SceneUnLoad(name);
     } else {
         if (!GameController::instance)

@@ -77,6 +77,7 @@ class Controller : public engine::Component {
     void GameobjectsStatus(bool status);
     void LoadSpellData(std::string nameObject);
     void RandomSkeletonGeneration(engine::Object* suffle);
+    // Back (the back button or the device's back key): once only, however often it is asked.
     void OnCloseButtonClick(engine::Object* btnBack);
 
     // Draws one index not drawn yet in this draw; false when every item is already on the wheel.
@@ -95,6 +96,7 @@ class Controller : public engine::Component {
 
     void awake() override;
     void start() override;
+    void update() override;
 
     static void describe(engine::Schema<Controller>& s) {
         s.field("gameObjectsGO", &Controller::gameObjectsGO)
@@ -116,4 +118,7 @@ class Controller : public engine::Component {
             .method("FirstTimeRandomSkeletonGeneration",
                     &Controller::FirstTimeRandomSkeletonGeneration);
     }
+
+  private:
+    bool leaving_ = false;  // the back button or key has started the scene's unload
 };

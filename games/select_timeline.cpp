@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/input.h"
 #include "games/controller.h"
 #include "games/needle.h"
 #include "games/spinner.h"
@@ -66,7 +67,14 @@ void SelectTimeline::GenerateTemplate() {
     if (engine::AudioSource* name = normalClipAS.get()) name->play();
 }
 
+void SelectTimeline::update() {
+    if (engine::Input::getKeyDown(engine::Key::Escape))
+        BackButton(engine::world().find("TimelineBack"));
+}
+
 void SelectTimeline::BackButton(engine::Object* btnBack) {
+    if (leaving_) return;
+    leaving_ = true;
     if (SoundManager* sounds = SoundManager::instance.get())
         sounds->PlaySound("SettingButtonClick");
     if (btnBack)

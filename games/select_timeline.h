@@ -38,11 +38,13 @@ class SelectTimeline : public engine::Component {
     engine::Ref<engine::Object> clipGO;  // the clip, once cloned
 
     void GenerateTemplate();
+    // Back to the spinner (the back button or the device's back key): once only.
     void BackButton(engine::Object* btnBack);
     void UnloadTimelineScene();
 
     void awake() override;
     void start() override;
+    void update() override;
 
     static void describe(engine::Schema<SelectTimeline>& s) {
         s.field("timelineParent", &SelectTimeline::timelineParent)
@@ -53,4 +55,7 @@ class SelectTimeline : public engine::Component {
             .method("BackButton", &SelectTimeline::BackButton)
             .method("UnloadTimelineScene", &SelectTimeline::UnloadTimelineScene);
     }
+
+  private:
+    bool leaving_ = false;  // the way back has started
 };

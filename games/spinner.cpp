@@ -1,6 +1,7 @@
 #include "games/spinner.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 
 namespace {
 const bool kStaticsReset = [] {
@@ -20,6 +21,10 @@ void Spinner::start() {
 }
 
 void Spinner::ResetAndStartSpinner() {
+    // Each tap spin speeds up to its own top speed, drawn from the run's random source, so that
+    // where it stops varies (a fixed top would land every spin from rest on the same segment).
+    _topFlt = static_cast<float>(_endCountInt);
+    if (topSpread > 0) _topFlt += engine::platform().random().range(0.0f, topSpread);
     _multiplierFlt = 10;
     _isRound1 = false;
     isStartSpin = true;
@@ -41,7 +46,7 @@ Spinner::Step Spinner::Advance() {
         step.running = false;
     }
     // Up to full speed, then slowing down.
-    if (m < static_cast<float>(_endCountInt) && !_isRound1) {
+    if (m < _topFlt && !_isRound1) {
         m += _spinnerSpeedFlt;
     } else {
         _isRound1 = true;

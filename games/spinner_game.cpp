@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "games/controller.h"
 #include "games/select_timeline.h"
+#include "games/spinner_games.h"
 #include "lessons/common/lesson_kind.h"
 #include "lessons/common/stop_all.h"
 
@@ -12,6 +13,7 @@ namespace {
 class SpinnerGame : public LessonKind {
   public:
     bool SceneOpen() const override { return static_cast<bool>(Controller::instance); }
+    Opening OpeningFor(Category::CategoryType) const override { return {"SpinnerScene", "", true}; }
 
     // The spinner has no pieces to drag and no feedback characters.
     bool TaskComplete(const FeedbackManager&) const override { return false; }
@@ -30,10 +32,10 @@ class SpinnerGame : public LessonKind {
     }
 };
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+void registerSpinnerGame() {
     static SpinnerGame game;
     LessonKind::RegisterGame(game);
-    return true;
-}();
-
-}  // namespace
+    LessonKind::Register({Category::CategoryType::none}, game);
+}

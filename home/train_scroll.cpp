@@ -14,6 +14,7 @@
 #include "home/home_calls.h"
 #include "home/level_manager.h"
 #include "home/scriptable_categories.h"
+#include "lessons/common/lesson_kind.h"
 #include "shell/category.h"
 #include "shell/game_controller.h"
 #include "shell/level_screen_event.h"
@@ -24,6 +25,13 @@ ENGINE_REGISTER_COMPONENT(TrainScroll);
 using engine::Object;
 
 namespace {
+
+// How a wagon of a train of `type` opens its lesson: the registered kind says; a train with no
+// kind opens nothing (the empty scene is reported where the scene would load).
+LessonKind::Opening openingOf(Category::CategoryType type) {
+    LessonKind* kind = LessonKind::For(type);
+    return kind ? kind->OpeningFor(type) : LessonKind::Opening{};
+}
 
 constexpr const char* kEngineWheels[] = {"ImgWheel", "ImgWheel1", "ImgWheel2"};
 constexpr const char* kWagonWheels[] = {"ImgWheel", "ImgWheel1"};
@@ -187,13 +195,26 @@ void TrainScroll::writeLabels() {
 
 void TrainScroll::connectWagonButtons() {
     engine::Ref<TrainScroll> self(this);
-    for (auto& b : buttonsArr)
-        if (b)
-            b->addListener([self] {
-                if (self) self->OnClickOpenSceneOfObject();
-            });
-    if (isSpinner && !buttonsArr.empty() && buttonsArr.back())
-        buttonsArr.back()->interactable = false;
+    for (size_t i = 0; i < buttonsArr.size(); ++i) {
+        engine::Button* b = buttonsArr[i].get();
+        if (!b) continue;
+        // The play-games train's last wagon is a "coming soon" placeholder: it opens nothing,
+        // but a tap on it is answered, so the child sees that it heard her.
+        if (isSpinner && i + 1 == buttonsArr.size()) {
+            engine::Ref<Object> wagon(b->gameObject());
+            b->addListener([wagon] { AnswerSoonWagon(wagon.get()); });
+            continue;
+        }
+        b->addListener([self] {
+            if (self) self->OnClickOpenSceneOfObject();
+        });
+    }
+}
+
+void TrainScroll::AnswerSoonWagon(Object* wagon) {
+    if (!wagon || !home::inputOpen() || engine::tween::isTweening(wagon)) return;
+    home::playSound("WordSelect");
+    engine::tween::shakeRotation(wagon, 0.6f, 12, 8, /*randomness=*/0).linkTo(wagon);
 }
 
 void TrainScroll::update() {
@@ -346,11 +367,8 @@ void TrainScroll::OnClickOpenSceneOfObject() {
     const Category::CategoryType cat = Category::categorytype;
     const std::string catName = Category::Name(cat);
     const float T = home::transitionTime();
-    if (cat == Category::CategoryType::words) {
-        home::logEvent("subcategory_clicked", "user_actions", catName + "/" + nameOfLoadObject);
-        home::cover();
-        invoke("loadSceneAfterFadeIn", T + 0.2);
-    } else if (cat == Category::CategoryType::none) {
+    const LessonKind::Opening opening = openingOf(cat);
+    if (opening.game) {
         if (home::prefInt(LevelScreenEvent::kPlayFromSplashScreen) != 0) {
             home::cover();
             invoke("loadSceneAfterFadeIn", T + 0.2);
@@ -362,7 +380,7 @@ void TrainScroll::OnClickOpenSceneOfObject() {
             invoke("loadSceneAfterFadeIn", T);
         }
     } else {
-        home::screenViewWithClass("Dragging Screen", catName);
+        if (!opening.screenView.empty()) home::screenViewWithClass(opening.screenView, catName);
         home::logEvent("subcategory_clicked", "user_actions", catName + "/" + nameOfLoadObject);
         home::cover();
         invoke("loadSceneAfterFadeIn", T + 0.2);
@@ -391,11 +409,7 @@ void TrainScroll::OnClickOpenSceneOfObject(int i) {
     home::logEvent("home_screen", "user_actions",
                    "notification/" + catName + "/" + nameOfLoadObject);
     const float T = home::transitionTime();
-    if (cat == Category::CategoryType::words) {
-        home::cover();
-        invoke("loadSceneAfterFadeIn", T + 0.2);
-        bringIntoView(i);
-    } else if (cat == Category::CategoryType::none) {
+    if (openingOf(cat).game) {
         if (home::prefInt(LevelScreenEvent::kPlayFromSplashScreen) != 0) {
             home::cover();
             invoke("loadSceneAfterFadeIn", T + 0.2);
@@ -420,35 +434,11 @@ void TrainScroll::AddSubcategory(std::string loadObject) {
 }
 
 void TrainScroll::loadSceneAfterFadeIn() {
-    using CT = Category::CategoryType;
-    std::string scene;
-    switch (Category::categorytype) {
-        case CT::numbers:
-            scene = "PlayScreenNumbers";
-            break;
-        case CT::CapitalABCD:
-        case CT::smallabcd:
-            scene = "PlayScreenAlphabet";
-            break;
-        case CT::words:
-            LevelScreenEvent::loadObject =
-                Category::ContentKeyForLabel(CT::words, LevelScreenEvent::loadObject);
-            scene = "PlayScreen";
-            break;
-        case CT::shape:
-        case CT::Color:
-        case CT::Fruit:
-        case CT::Vegetable:
-            scene = "PlayScreen";
-            break;
-        case CT::none:
-            AddSubcategory(nameOfLoadObject);
-            scene = "SpinnerScene";
-            break;
-        case CT::Trace:
-            scene = "PlayScreenTrace";
-            break;
-    }
+    const LessonKind::Opening opening = openingOf(Category::categorytype);
+    if (opening.game) AddSubcategory(nameOfLoadObject);
+    LevelScreenEvent::loadObject =
+        Category::ContentKeyForLabel(Category::categorytype, LevelScreenEvent::loadObject);
+    const std::string scene = opening.scene;
     if (scene.empty()) {
         engine::logLine(where() + ": no lesson scene for category " +
                         Category::Name(Category::categorytype));

@@ -88,7 +88,7 @@ class TrainScroll : public WagonTrain {
     int extraBox = 0;                             // trailing content children that are not cars
     std::vector<std::string> txt_wegonArr;        // wagon labels, index i for wagon i + 1
     std::vector<TrainFlag> _isTrainType;          // element 2: number the wagons 1, 2, ...
-    bool isSpinner = false;                       // the last wagon cannot be tapped
+    bool isSpinner = false;  // the last wagon is a placeholder: a tap only wiggles it
     std::vector<std::string>
         nameOfCategoriesArr;  // play-games train: labels in SubCategoryType order
     engine::Ref<engine::AudioSource> trainAudioSource;
@@ -148,6 +148,8 @@ class TrainScroll : public WagonTrain {
 
     // Opens the lesson of the tapped wagon (the UI's current selection).
     void OnClickOpenSceneOfObject();
+    // A tap on the placeholder wagon: its tap sound and a wiggle; nothing opens.
+    static void AnswerSoonWagon(engine::Object* wagon);
     // Opens the lesson of wagon button i (wagon i + 1) for a notification or deep link.
     void OnClickOpenSceneOfObject(int i);
     // The deferred call that loads the lesson scene behind the cover.

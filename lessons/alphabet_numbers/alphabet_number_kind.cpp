@@ -1,52 +1,30 @@
-// The letter and number lessons as the shared lesson components see them
-// (lessons/common/lesson_kind.h), registered once for the numbers and both letter trains.
+// The letter lessons and the number lessons as the shared lesson components see them
+// (lessons/common/lesson_kind.h): two kinds, which share the lesson controller (OnLoad) and so
+// the way they leave, their camera and their closing sound.
 #include "engine/core/log.h"
+#include "lessons/alphabet_numbers/letter_number_lessons.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/common/stop_all.h"
 
 namespace {
 
-bool numberLesson() {
-    return Category::categorytype == Category::CategoryType::numbers;
-}
-
-class AlphabetNumberKind : public LessonKind {
+// What the letter and number lessons share: their controller.
+class OnLoadKind : public LessonKind {
   public:
-    // A letter is complete with its last piece; a number only once its addition is done too.
-    bool TaskComplete(const FeedbackManager& feedback) const override {
-        return numberLesson() ? feedback.isNumberDrag : SpellCheckerAlphabetNumber::iscomplete;
+    bool DraggingComplete() const override {
+        OnLoad* onLoad = OnLoad::instance.get();
+        const LessonProgress* p = onLoad ? OpenLesson::Find(&onLoad->object()) : nullptr;
+        return p && p->complete;
     }
 
     void CompleteTask(FeedbackManager& feedback) override {
         feedback.CompleteEventsNumberAndAlphabets();
     }
-
-    // Letters and the number 1 play their figures' celebration; a longer number speaks its
-    // number sentence and brings the upper number down beside the equal sign.
-    void CompletionEvents(FeedbackManager&) override {
-        OnLoad* onLoad = OnLoad::instance.get();
-        if (!onLoad) {
-            engine::logLine(
-                "FeedbackManager: the lesson is complete but there is no OnLoad in the scene");
-            return;
-        }
-        if (!numberLesson() || onLoad->isThisOne) {
-            onLoad->FadeInAnimation();
-            return;
-        }
-        if (soundnumberGameplay* sound = soundnumberGameplay::instance.get())
-            sound->PlayFinalSound();
-        else
-            engine::logLine(
-                "FeedbackManager: no soundnumberGameplay for the number lesson's final sound");
-        onLoad->SetParentOfRightSideObject();
-    }
-
-    bool DraggingComplete() const override { return SpellCheckerAlphabetNumber::iscomplete; }
 
     void Leave() override {
         if (OnLoad* onLoad = OnLoad::instance.get())
@@ -67,13 +45,68 @@ class AlphabetNumberKind : public LessonKind {
                 player.OfferRateAfter(static_cast<float>(closing->clip.length()));
             }
     }
+
+  protected:
+    static OnLoad* Lesson() {
+        OnLoad* onLoad = OnLoad::instance.get();
+        if (!onLoad)
+            engine::logLine(
+                "FeedbackManager: the lesson is complete but there is no OnLoad in the scene");
+        return onLoad;
+    }
 };
 
-[[maybe_unused]] const bool registered = [] {
-    static AlphabetNumberKind kind;
-    using T = Category::CategoryType;
-    LessonKind::Register({T::numbers, T::CapitalABCD, T::smallabcd}, kind);
-    return true;
-}();
+class LetterLessonKind : public OnLoadKind {
+  public:
+    Opening OpeningFor(Category::CategoryType) const override {
+        return {"PlayScreenAlphabet", "Dragging Screen", false};
+    }
+    // A letter is complete with its last piece.
+    bool TaskComplete(const FeedbackManager& feedback) const override {
+        const LessonProgress* p = OpenLesson::Find(&feedback.object());
+        return p && p->complete;
+    }
+    bool CheersWithFirstAnswer() const override { return true; }
+    // The letter's figures celebrate, then the clip comes.
+    void CompletionEvents(FeedbackManager&) override {
+        if (OnLoad* onLoad = Lesson()) onLoad->FadeInAnimation();
+    }
+    ClipEnd ClipEnding() const override { return ClipEnd::RunsOn; }
+};
+
+class NumberLessonKind : public OnLoadKind {
+  public:
+    Opening OpeningFor(Category::CategoryType) const override {
+        return {"PlayScreenNumbers", "Dragging Screen", false};
+    }
+    // A number is complete only once its addition is done too.
+    bool TaskComplete(const FeedbackManager& feedback) const override {
+        return feedback.isNumberDrag;
+    }
+    // The number 1 plays its figure's celebration; a longer number speaks its number sentence
+    // and brings the upper number down beside the equal sign.
+    void CompletionEvents(FeedbackManager&) override {
+        OnLoad* onLoad = Lesson();
+        if (!onLoad) return;
+        if (onLoad->isThisOne) {
+            onLoad->FadeInAnimation();
+            return;
+        }
+        if (soundnumberGameplay* sound = soundnumberGameplay::instance.get())
+            sound->PlayFinalSound();
+        else
+            engine::logLine(
+                "FeedbackManager: no soundnumberGameplay for the number lesson's final sound");
+        onLoad->SetParentOfRightSideObject();
+    }
+};
 
 }  // namespace
+
+void registerLetterAndNumberLessons() {
+    static LetterLessonKind letters;
+    static NumberLessonKind numbers;
+    using T = Category::CategoryType;
+    LessonKind::Register({T::CapitalABCD, T::smallabcd}, letters);
+    LessonKind::Register({T::numbers}, numbers);
+}

@@ -11,15 +11,16 @@
 #include "engine/physics/collider2d.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
-#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
-#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/poping_end_random_new.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_drag.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_pop_in.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/game_controller.h"
 #include "shell/resource_paths.h"
 #include "shell/transition_effect.h"
@@ -384,7 +385,7 @@ void OnLoad::PlayAnimationAfterDrag() {
 
 // The end of a phase, after the drop target's completion step has counted it done.
 void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
-    using Checker = SpellCheckerAlphabetNumber;
+    LessonProgress& progress = OpenLesson::Of(target.object());
     const bool numberPhase = isNumbers;
     std::vector<Object*> pieces = engine::world().findAllWithTag("Character");
     // The addition (and the number 1) end with every piece showing its figure.
@@ -392,14 +393,14 @@ void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
         for (Object* piece : pieces)
             if (Object* figure = figureOf(piece)) figure->setActive(true);
     if (numberPhase) {
-        Checker::temp = Checker::siblingtemp = 0;
-        Checker::_checkonetime = false;
+        progress.nextSlot = progress.nextSibling = 0;
+        progress.slotsCounted = false;
     }
     if (!isThisOne) {
         if (!isFirstPartOfNumberCompleteFromDestoryObject) {
             isFirstPartOfNumberCompleteFromDestoryObject = true;
-            Checker::ncurrent = Checker::ncharactor = 0;
-            Checker::isalldone = false;
+            progress.placed = progress.targets = 0;
+            progress.completionRun = false;
             CharAnimationAlphabetNumber::playAll.reset();
         }
         if (numberPhase)

@@ -156,7 +156,7 @@ void CloseEvent::Exit() {
     log.SetEventScreenView("Home Screen");
     log.LogEventWith("back_clicked", "user_actions", item + "/back_click");
 
-    LessonKind* kind = LessonKind::For(Category::categorytype);
+    LessonKind* kind = LessonKind::Current();
     if (!kind) {
         engine::logLine("CloseEvent: no lesson kind to leave");
         return;

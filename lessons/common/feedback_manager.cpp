@@ -16,9 +16,9 @@ using engine::Vec3;
 
 namespace {
 
-bool AlphabetLesson() {
-    return Category::categorytype == Category::CategoryType::CapitalABCD ||
-           Category::categorytype == Category::CategoryType::smallabcd;
+bool CheersWithFirstAnswer() {
+    LessonKind* kind = LessonKind::Current();
+    return kind && kind->CheersWithFirstAnswer();
 }
 
 // Anchors and pivot of a rect all at `p`.
@@ -190,7 +190,7 @@ void FeedbackManager::PrepareAnswer(const std::vector<FeedbackAnimation>& list, 
     }
 
     std::int32_t chooseAnim = 0;
-    if (!AlphabetLesson())
+    if (!CheersWithFirstAnswer())
         chooseAnim = engine::platform().random().range(0, static_cast<int>(list.size()));
 
     if (kind == 0) {
@@ -323,18 +323,18 @@ Routine FeedbackManager::afterCompleteRightOut(float Duration, std::int32_t /*ch
 // ---- Completion --------------------------------------------------------------------------------
 
 bool FeedbackManager::TaskComplete() const {
-    LessonKind* kind = LessonKind::For(Category::categorytype);
+    LessonKind* kind = LessonKind::Current();
     return kind && kind->TaskComplete(*this);
 }
 
 void FeedbackManager::RunCompletionStep() {
     if (!TaskComplete()) return;
-    if (LessonKind* kind = LessonKind::For(Category::categorytype)) kind->CompleteTask(*this);
+    if (LessonKind* kind = LessonKind::Current()) kind->CompleteTask(*this);
 }
 
 void FeedbackManager::CompleteEventsNumberAndAlphabets() {
     iscompleteevent = true;
-    if (LessonKind* kind = LessonKind::For(Category::categorytype))
+    if (LessonKind* kind = LessonKind::Current())
         kind->CompletionEvents(*this);
     else
         engine::logLine("FeedbackManager: no lesson kind for the completion events");
@@ -501,6 +501,17 @@ void FeedbackManager::AfterOneSecond() {
 }
 
 // ---- Resets ------------------------------------------------------------------------------------
+
+void FeedbackManager::EndAnswer() {
+    stopAllRoutines();
+    cancelInvoke();
+    slideTween_.kill();
+    RemoveCharacterNow();
+    if (engine::AudioSource* voice = wrongrightSound.get()) voice->stop();
+    ResetVariables();
+    wrongSequenceCount = 0;
+    canCountSequnceWrong = false;
+}
 
 void FeedbackManager::ResetWrong() {
     wrongCount = 0;

@@ -100,6 +100,9 @@ class FeedbackManager : public engine::Component {
     void MethodForStopCoroutine();
     // The completion events of the alphabet and number lessons.
     void CompleteEventsNumberAndAlphabets();
+    // The lesson steps to another item: every phase, pending call and removal timer ends, the
+    // character on screen goes with its voice, and the counters start from nothing.
+    void EndAnswer();
     void ResetWrong();
     void ResetSequence();
     // Back to a fresh lesson item; leaves a character on screen, pending routines, the

@@ -1,5 +1,6 @@
 #include "lessons/common/lesson_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -46,7 +47,8 @@ void LessonKind::Register(std::initializer_list<Category::CategoryType> categori
 }
 
 void LessonKind::RegisterGame(LessonKind& game) {
-    games().push_back(&game);
+    auto& all = games();
+    if (std::find(all.begin(), all.end(), &game) == all.end()) all.push_back(&game);
 }
 
 LessonKind* LessonKind::For(Category::CategoryType type) {

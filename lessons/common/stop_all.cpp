@@ -11,7 +11,6 @@
 #include "lessons/common/lesson_kind.h"
 #include "services/in_app_review_popup.h"
 #include "shell/aspect_ration_manage.h"
-#include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 
@@ -30,8 +29,9 @@ std::string withoutCloneSuffix(std::string name) {
     return name;
 }
 
-int categoryValue() {
-    return static_cast<int>(Category::categorytype);
+LessonKind::ClipEnd clipEnding() {
+    LessonKind* kind = LessonKind::Current();
+    return kind ? kind->ClipEnding() : LessonKind::ClipEnd::ClosingSound;
 }
 
 }  // namespace
@@ -41,12 +41,11 @@ bool StopAll::spinnerFlow() {
 }
 
 bool StopAll::wordLessonFlow() {
-    return !spinnerFlow() && categoryValue() >= 3;
+    return clipEnding() == LessonKind::ClipEnd::FinalPanel;
 }
 
 bool StopAll::letterLessonFlow() {
-    int c = categoryValue();
-    return !spinnerFlow() && (c == 1 || c == 2);
+    return clipEnding() == LessonKind::ClipEnd::RunsOn;
 }
 
 void StopAll::awake() {
@@ -56,7 +55,7 @@ void StopAll::awake() {
 void StopAll::start() {
     // The lesson camera goes to the screen fitting, which widens it on tablet-shaped screens.
     if (!spinnerFlow()) {
-        LessonKind* kind = LessonKind::For(Category::categorytype);
+        LessonKind* kind = LessonKind::Current();
         engine::Camera* lessonCamera = kind ? kind->LessonCamera() : nullptr;
         if (aspectRationManage* fit = aspectRationManage::inc.get()) {
             if (lessonCamera) fit->cam = lessonCamera;

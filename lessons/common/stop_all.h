@@ -13,9 +13,9 @@
 // ReStartAnim plays the clip again from its start.
 //
 // Two flows: while a game's scene is open (the spinner's Controller is alive) the clip runs in the
-// timeline scene; otherwise in a lesson, told apart by Category::categorytype (0 numbers, 1 and 2
-// letters, 3 and above the word lessons, whose final panel is the object tagged "SpellPop"). The
-// lesson camera and the closing sound come from the open lesson's kind (LessonKind).
+// timeline scene; otherwise in a lesson, whose kind says what follows the clip's end
+// (LessonKind::ClipEnding: the word lessons' final panel is the object tagged "SpellPop"). The
+// lesson camera and the closing sound come from the open lesson's kind too.
 //
 // The replay control: StopAll takes away the raycaster of every canvas that is active when the
 // clip starts, so a replay control on the clip's own canvas could never be tapped. Our clips put

@@ -11,6 +11,10 @@ namespace {
 
 class TraceKind : public LessonKind {
   public:
+    Opening OpeningFor(Category::CategoryType) const override {
+        return {"PlayScreenTrace", "Dragging Screen", false};
+    }
+
     // The task is the whole character: every stroke written.
     bool TaskComplete(const FeedbackManager&) const override {
         TraceLesson* lesson = TraceLesson::instance.get();

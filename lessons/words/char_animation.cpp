@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/common/lesson_progress.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_outline.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void CharAnimation::StopSound() {
 // Once the word is complete every letter plays, and a finger changes nothing: not even the letter
 // the idle timer brought alive last is stopped, or it would drop out of the celebration.
 void CharAnimation::onPointerDown(engine::PointerEvent&) {
-    if (SpellChacker::alldone) return;
+    if (OpenLesson::Of(object()).complete) return;
     if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
     object().setAsLastSibling();  // drawn over the other letters while it is held
     PlayAnim();
@@ -86,7 +87,7 @@ void CharAnimation::onPointerDown(engine::PointerEvent&) {
 }
 
 void CharAnimation::onPointerUp(engine::PointerEvent&) {
-    if (SpellChacker::alldone) return;
+    if (OpenLesson::Of(object()).complete) return;
     if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
     StopAnim();
     StopSound();

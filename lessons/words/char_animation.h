@@ -7,7 +7,7 @@
 //
 // The finger on a letter plays it and its long sound; lifting the finger stops both. Before that,
 // the letter the idle timer brought alive last (IdelAnimationPlay::currentpic) is stopped, so only
-// the touched letter plays. Once the word is complete (SpellChacker::alldone) every letter plays
+// the touched letter plays. Once the word is complete (LessonProgress::complete) every letter plays
 // through `playAll` and the finger no longer changes anything.
 //
 // While resting, the letter's first child (its "fallCal" trigger) is given the inverse of the

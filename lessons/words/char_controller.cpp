@@ -2,15 +2,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "lessons/words/poping_end_random.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/common/lesson_progress.h"
+#include "lessons/words/word_outline.h"
+#include "lessons/words/word_pop_in.h"
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        CharController::count = 0;
-        CharController::instance = nullptr;
-    });
+    engine::World::addStaticReset([] { CharController::instance = nullptr; });
     return true;
 }();
 }  // namespace
@@ -20,7 +18,7 @@ void CharController::awake() {
 }
 
 void CharController::start() {
-    _index = count;
+    _index = OpenLesson::Of(object()).pieces;
     _characterRectTransform = gameObject();
     _bc2dBoxCollider2D = object().getComponent<engine::BoxCollider2D>();
     if (engine::Object* first = object().child(0))
@@ -29,11 +27,11 @@ void CharController::start() {
     alphabetAnimation = object().getComponent<engine::ClipAnimation>();
     characterAudioSource = object().getComponent<engine::AudioSource>();
     FeelData();
-    count += 1;
+    OpenLesson::Of(object()).pieces += 1;
 }
 
 void CharController::onDisable() {
-    count = 0;
+    if (LessonProgress* p = OpenLesson::Find(&object())) p->pieces = 0;
 }
 
 void CharController::FeelData() {
@@ -97,7 +95,8 @@ void CharController::Dispose() {
         // The first letter is due at once. An outline that appears after the letters before
         // it were placed (the child was quicker than the car) is due at once as well: the
         // placements that made it due ran before it existed.
-        if (checker && (_index == 0 || _index == SpellChacker::n_currect)) checker->isCanPut = true;
+        if (checker && (_index == 0 || _index == OpenLesson::Of(object()).placed))
+            checker->isCanPut = true;
         // What the outline expects.
         if (checker) checker->charact = charactor;
         // In the letters' row, where the letter stood, behind every letter.

@@ -6,7 +6,7 @@
 // to a scatter slot and MyDrage lets the child drag it. The outline of letter 0 is due at once;
 // SpellChacker makes the later ones due one by one.
 //
-// The letter's index in the word is the order in which the letters start (`count`, lesson-wide,
+// The letter's index in the word is the order in which the letters start (LessonProgress::pieces,
 // back to 0 when the letters of an item are destroyed). Children of the letter template, in order:
 // 0 an object with a box trigger tagged "fallCal", 1 the particles shown when the letter is placed,
 // 2 the animated form, cloned here from `charactor.AnimateObj` (CharAnimation shows it).
@@ -49,7 +49,6 @@ class CharController : public engine::Component {
     engine::Ref<engine::SkeletonGraphic> _characterSkeletonGraphic;  // carried
     engine::Ref<engine::Object> _tempObj;  // the animated form (third child)
 
-    inline static int count = 0;  // letters started in this lesson
     inline static engine::Ref<CharController> instance;
 
     // Shows the letter's picture and sound and clones its animated form.

@@ -8,7 +8,7 @@
 #include "engine/ui/input.h"
 #include "lessons/common/stop_all.h"
 #include "lessons/words/animate.h"
-#include "lessons/words/data_reset_for_words.h"
+#include "lessons/words/word_rebuild.h"
 #include "shell/category.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 
+#include "engine/platform/platform.h"
 #include "games/controller.h"
 #include "games/needle.h"
 #include "games/rotate_needle.h"
@@ -19,10 +22,11 @@ struct SpinRun {
 };
 
 // Runs the spin rule from a tap until it ends, the way Spinner::update does frame by frame.
-SpinRun runSpin(float speedUp, int top, float slowDown) {
+SpinRun runSpin(float speedUp, int top, float slowDown, float topSpread = 0) {
     Spinner s;
     s._spinnerSpeedFlt = speedUp;
     s._endCountInt = top;
+    s.topSpread = topSpread;
     s.reducerFlt = slowDown;
     s.ResetAndStartSpinner();
     SpinRun run;
@@ -36,6 +40,22 @@ SpinRun runSpin(float speedUp, int top, float slowDown) {
         }
     }
     return run;
+}
+
+// Where a tap spin from rest stops depends on the run's random source: over a few seeds the scene's
+// tuning stops on several of the six segments, and one seed always stops in the same place.
+TEST(SpinnerSpin, WhereATapSpinStopsVariesWithTheSeed) {
+    std::set<int> segments;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        engine::platform().random().reseed(seed);
+        const SpinRun run = runSpin(0.5f, 28, 0.15f, 6);
+        segments.insert(static_cast<int>(std::fmod(run.degrees, 360.0f) / 60.0f));
+        engine::platform().random().reseed(seed);
+        EXPECT_FLOAT_EQ(runSpin(0.5f, 28, 0.15f, 6).degrees, run.degrees) << seed;
+        EXPECT_GE(run.degrees, 3300.4f - 0.5f) << "never shorter than the authored top allows";
+    }
+    EXPECT_GE(segments.size(), 3u);
+    engine::platform().random().reseed(1);
 }
 
 TEST(SpinnerSpin, ATapSpinsUpFromTenThenDownUntilATurnBelowOneDegree) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/motion/particle_system.h"
+#include "engine/motion/tween.h"
 #include "engine/ui/endless_scroll.h"
 #include "home_fixture.h"
 #include "services/push_notification.h"
@@ -116,19 +117,25 @@ TEST_F(TrainTest, TheEngineIsAButtonThatPlaysTheEngineSound) {
     EXPECT_TRUE(gate->isCanInput()) << "the engine opens no lesson";
 }
 
-TEST_F(TrainTest, TheLastWagonOfASpinnerTrainCannotBeTapped) {
+// The play-games train's last wagon is a placeholder: a tap opens nothing, but the child hears the
+// tap and sees the wagon wiggle, and the gate stays open.
+TEST_F(TrainTest, TheLastWagonOfASpinnerTrainAnswersATapButOpensNothing) {
     TrainSpec s;
     s.labels = {"Shapes", "Fruits", "Colors"};
     s.wagons = 3;
     s.spinner = true;
     TrainScroll* t = makeTrain(s);
     frames(2);
-    EXPECT_FALSE(t->buttonsArr.back()->interactable);
+    Object* soon = t->buttonsArr.back()->gameObject();
     tap(carOf(t, 3));
-    EXPECT_EQ(count("sound WordSelect"), 0);
+    EXPECT_EQ(count("sound WordSelect"), 1);
+    EXPECT_TRUE(engine::tween::isTweening(soon)) << "the wagon wiggles";
     EXPECT_TRUE(gate->isCanInput());
+    EXPECT_TRUE(t->nameOfLoadObject.empty()) << "nothing opens";
+    run(1);
+    EXPECT_NEAR(soon->localEuler().z, 0, 0.01) << "and comes back upright";
     tap(carOf(t, 2));
-    EXPECT_EQ(count("sound WordSelect"), 1) << "the others still open";
+    EXPECT_EQ(count("sound WordSelect"), 2) << "the others still open";
     EXPECT_EQ(t->nameOfLoadObject, "Fruits");
 }
 

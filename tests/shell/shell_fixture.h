@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/lesson_kinds.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -58,6 +59,7 @@ struct ShellTest : ::testing::Test {
     std::map<std::string, std::function<void(engine::Scene&)>> scenes;
 
     ShellTest() {
+        registerLessonKinds();
         engine::resetPlatform();
         world = std::make_unique<engine::World>();
         installBuilder();

@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, ".."))
 from catalogue import LETTER_WORDS, LETTERS  # noqa: E402
-from scene_parts import image, rect, source, write_outputs  # noqa: E402
+from scene_parts import compact_json, image, play_area_corners, rect, source, write_outputs  # noqa: E402
 
 TOOL = "tools/alphabet/generate.py"
 
@@ -36,7 +36,9 @@ LOWER_Y, LOWER_X = 20, [-520, 0, 520]   # scatter slots: piece 0 and 2 go below
 UPPER_Y, UPPER_X = 300, [-280, 280]
 SIDE_BUTTON_Y = 0
 BUTTON = 136
-CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
+# The car drives at 1042 canvas units a second and ends its run beyond the right edge of the widest
+# phone (2560 x 1080: the canvas is 2217 units wide there), where it cannot be seen.
+CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1450, 2.592
 LABEL_COLOR = "#3B2F6B"
 SILHOUETTE = "#1E2A4A4D"     # a picture's drop target: its own shape, dark and see-through
 SMALL_GLYPH_CHEER = 1.35     # a small letter's size at the celebration
@@ -420,6 +422,7 @@ def button(name, picture, anchor, pos, method):
 def scene():
     half = BUTTON / 2
     canvas_children = [
+        *play_area_corners(),
         {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          # The sky covers any screen shape without being stretched.
          "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
@@ -518,20 +521,8 @@ def scene():
 # ---- Output -----------------------------------------------------------------------------------
 
 def to_json(value, indent=0):
-    """Indented JSON that keeps short objects and lists (keys, vectors, small components) on one
-    line, so that the many templates stay small and readable."""
-    pad = "  " * (indent + 1)
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if isinstance(value, (dict, list)) and len(flat) <= 100 - 2 * indent:
-        return flat
-    if isinstance(value, dict):
-        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
-                           for k, v in value.items())
-        return "{\n" + inner + "\n" + "  " * indent + "}"
-    if isinstance(value, list):
-        inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
-        return "[\n" + inner + "\n" + "  " * indent + "]"
-    return json.dumps(value, ensure_ascii=False)
+    """The templates' JSON: short objects and lists (keys, vectors, small components) on one line."""
+    return compact_json(value, 100, indent)
 
 
 def outputs():

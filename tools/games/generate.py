@@ -55,7 +55,7 @@ SEGMENTS = [("Green", "#43A047"), ("Purple", "#8E24AA"), ("Yellow", "#FDD835"),
 # The wheel's tuning (per frame by design: see games/spinner.h).
 # A tap turns the needle 9 times round and 60 degrees more (218 frames), so a spin that starts in
 # the middle of a segment ends in the middle of the next one clockwise, never on a border.
-SPIN = {"_spinnerSpeedFlt": 0.5, "_endCountInt": 28, "reducerFlt": 0.15}
+SPIN = {"_spinnerSpeedFlt": 0.5, "_endCountInt": 28, "topSpread": 6, "reducerFlt": 0.15}
 TURN = {"DeltaLimit": 12, "DeltaReduce": 1.5}
 FADE_SECONDS = 0.5
 

@@ -7,14 +7,16 @@
   content/templates/Lesson/PanelLetter.json one letter of the final panel
   content/rigs/lesson/btn_*.json           the animated lesson buttons
 
-Run from anywhere: python3 tools/lessons/generate.py
+Run from anywhere: python3 tools/lessons/generate.py [--check]
+(--check: write nothing; exit 1 and list the files that are out of date)
 """
+import argparse
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from scene_parts import image, rect  # noqa: E402
+from scene_parts import image, play_area_corners, rect, write_outputs  # noqa: E402
 from scene_parts import source as silent_source  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -30,13 +32,7 @@ LOWER_Y = -300        # and below it
 UPPER_X = [-560, -280, 0, 280, 560]
 LOWER_X = [-630, -378, -126, 126, 378, 630]  # one more than above: letter 0 goes below
 BUTTON = 136
-# The play area, where letters fly and are dropped, keeps clear of the controls: the band at the
-# top (the way home, the exit slider and restart end 160 units below the top edge) and the columns
-# at the sides (the arrows and the corner buttons end 164 units in from the side edges). Its
-# corners are anchored to the screen's corners, so it follows every screen shape.
-PLAY_TOP_INSET = 172
-PLAY_SIDE_INSET = 172
-PLAY_BOTTOM_INSET = 8
+# The play area, where letters fly and are dropped, keeps clear of the controls (scene_parts.py).
 CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
 
 
@@ -282,10 +278,7 @@ def scene():
          "children": [button(*b) for b in BUTTONS]},
         {"name": "Leave", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "children": [button(*BACK_BUTTON)]},
-        {"name": "LeftUp", "note": "The play area's top-left corner, clear of the controls.",
-         "rect": rect(anchors=(0, 1), pos=(PLAY_SIDE_INSET, -PLAY_TOP_INSET), size=(0, 0))},
-        {"name": "RightDown", "note": "The play area's bottom-right corner.",
-         "rect": rect(anchors=(1, 0), pos=(-PLAY_SIDE_INSET, PLAY_BOTTOM_INSET), size=(0, 0))},
+        *play_area_corners(),
         {"template": "Feedback/FeedbackManager"},
         {"template": "Lesson/ExitSlider"},
     ]
@@ -331,22 +324,25 @@ def scene():
     }
 
 
-def write(rel, data):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+def outputs():
+    out = {
+        "scenes/PlayScreen.json": scene(),
+        "templates/Lesson/WordLetter.json": word_letter(),
+        "templates/Lesson/WordOutline.json": word_outline(),
+        "templates/Lesson/PanelLetter.json": panel_letter(),
+    }
+    for _, picture, _, _, _ in BUTTONS + [BACK_BUTTON]:
+        out["rigs/lesson/" + picture.split("/")[1] + ".json"] = button_rig(picture)
+    return {rel: json.dumps(data, indent=2) + "\n" for rel, data in out.items()}
 
 
 def main():
-    write("scenes/PlayScreen.json", scene())
-    write("templates/Lesson/WordLetter.json", word_letter())
-    write("templates/Lesson/WordOutline.json", word_outline())
-    write("templates/Lesson/PanelLetter.json", panel_letter())
-    for _, picture, _, _, _ in BUTTONS + [BACK_BUTTON]:
-        write("rigs/lesson/" + picture.split("/")[1] + ".json", button_rig(picture))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--check", action="store_true", help="exit 1 if a written file is out of date")
+    ap.add_argument("--content", default=CONTENT)
+    args = ap.parse_args()
+    return write_outputs(outputs(), args.content, args.check)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -29,6 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 TOOL = "tools/number_clips/generate.py"
 
+sys.path.insert(0, os.path.join(HERE, ".."))
+from scene_parts import compact_json  # noqa: E402
+
 
 def _load_records_tool():
     path = os.path.join(HERE, "..", "records", "generate.py")
@@ -292,17 +295,8 @@ def number_clip(w, n):
 
 
 def to_json(value, indent=0):
-    """Indented JSON that keeps objects and lists of up to LINE characters on one line."""
-    pad = "  " * (indent + 1)
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if not isinstance(value, (dict, list)) or len(flat) <= LINE:
-        return flat
-    if isinstance(value, dict):
-        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
-                           for k, v in value.items())
-        return "{\n" + inner + "\n" + "  " * indent + "}"
-    inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
-    return "[\n" + inner + "\n" + "  " * indent + "]"
+    """The clips' JSON: objects and lists of up to LINE characters on one line, at any depth."""
+    return compact_json(value, LINE, indent, shrink=0)
 
 
 class Writer(R.Writer):

@@ -21,7 +21,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 sys.path.insert(0, os.path.join(HERE, "..", "alphabet"))
 import generate as alphabet  # noqa: E402  (the letter lessons' helpers: JSON, buttons, sweep)
-from scene_parts import write_outputs  # noqa: E402  (on the path through the letter tool)
+from scene_parts import play_area_corners, write_outputs  # noqa: E402  (on the path through the letter tool)
 
 TOOL = "tools/numbers/generate.py"
 rect, image, source, track, button = (alphabet.rect, alphabet.image, alphabet.source,
@@ -225,6 +225,7 @@ def scene():
          "checkingAfterSecAlphabet": 3},
         source()]
     canvas_children = [
+        *play_area_corners(),
         {"name": "Background", "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),
          "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
                                           "aspectRatio": 1.78}]},

@@ -33,6 +33,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from catalogue import (COLORS, FRUITS, LETTER_WORDS, LETTERS, SHAPES, VEGETABLES, WORD_KEYS,
                        WORDS)
+from scene_parts import compact_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
@@ -184,19 +185,8 @@ def build_items():
 
 
 def to_json(value, indent=0):
-    """Indented JSON that keeps short objects and lists on one line."""
-    pad = "  " * (indent + 1)
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if isinstance(value, (dict, list)) and len(flat) <= 96 - 2 * indent:
-        return flat
-    if isinstance(value, dict):
-        inner = ",\n".join(pad + json.dumps(k, ensure_ascii=False) + ": " + to_json(v, indent + 1)
-                           for k, v in value.items())
-        return "{\n" + inner + "\n" + "  " * indent + "}"
-    if isinstance(value, list):
-        inner = ",\n".join(pad + to_json(v, indent + 1) for v in value)
-        return "[\n" + inner + "\n" + "  " * indent + "]"
-    return json.dumps(value, ensure_ascii=False)
+    """The records' JSON: short objects and lists on one line."""
+    return compact_json(value, 96, indent)
 
 
 class Writer:

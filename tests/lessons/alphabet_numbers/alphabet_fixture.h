@@ -20,14 +20,15 @@
 #include "engine/core/paths.h"
 #include "engine/physics/collider2d.h"
 #include "home/home_fixture.h"
-#include "lessons/alphabet_numbers/char_animation_alphabet_number.h"
-#include "lessons/alphabet_numbers/char_controller_alphabet_number.h"
-#include "lessons/alphabet_numbers/idel_animation_play_alphabet_number.h"
-#include "lessons/alphabet_numbers/my_drage_alphabet_number.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/poping_end_random_new.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_drag.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_pop_in.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "shell/game_controller.h"
 #include "support/real_content.h"
 
@@ -111,6 +112,7 @@ struct AlphabetLessonTest : hometest::HomeTest {
     }
 
     OnLoad& lesson() const { return *OnLoad::instance; }
+    LessonProgress& progress() const { return OpenLesson::Of(lesson().object()); }
     PopingEndRandom_new& pop() const { return *PopingEndRandom_new::instance; }
     FeedbackManager& fm() const { return *FeedbackManager::instance; }
     Object* row() const { return pop().allCharactorTF.get(); }
@@ -157,6 +159,7 @@ struct AlphabetLessonTest : hometest::HomeTest {
         MyDrageAlphabetNumber& d = drag(i);
         engine::PointerEvent e;
         e.position = piece(i)->position().xy();
+        e.pressPosition = e.position;  // where the finger went down, as the event system says
         d.onPointerDown(e);
         d.onBeginDrag(e);
         e.position = at.xy();

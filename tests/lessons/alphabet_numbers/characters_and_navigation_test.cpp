@@ -24,7 +24,7 @@ TEST_P(LetterPlayScaleTest, APressedPieceGrowsByItsKindAndTheLessonsState) {
     const ScaleCase& c = GetParam();
     open(c.category, c.category == CT::smallabcd ? "g" : "G");
     swept();
-    SpellCheckerAlphabetNumber::isalldone = c.done;
+    progress().completionRun = c.done;
     auto* anim = piece(c.glyph ? 0 : 1)->getComponent<CharAnimationAlphabetNumber>();
     anim->PlayAnim();
     float expected = c.factor > 0 ? anim->_orginal.x * c.factor : 1;
@@ -134,7 +134,7 @@ TEST_P(LetterClipTest, TwoSecondsAfterTheCheeringTheClipComesOverTheHiddenTopLay
     swept();
     for (int i = 0; i < 3; ++i) drop(i, i);
     steps(3);
-    ASSERT_TRUE(SpellCheckerAlphabetNumber::iscomplete);
+    ASSERT_TRUE(progress().complete);
     lesson().FadeInAnimation();  // the feedback manager's completion event
     run(1.9);
     EXPECT_FALSE(lesson().spellCompleteObjPrefab);
@@ -182,8 +182,8 @@ TEST_F(LetterNavigationTest, NextAndPreviousRebuildTheNeighbouringLetterBehindTh
     EXPECT_EQ(row()->name(), "LetterRow_N(Clone)");
     EXPECT_EQ(gc->spellDataHolder->spellD.spell, "N");
     EXPECT_EQ(lesson().playScreenCanvas->renderMode, engine::Canvas::Overlay);
-    EXPECT_FALSE(SpellCheckerAlphabetNumber::iscomplete);
-    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, 0);
+    EXPECT_FALSE(progress().complete);
+    EXPECT_EQ(progress().placed, 0);
     // The clip hid the top layer; the new letter's sweep lives in it, so it is back and the
     // lesson can be played again.
     EXPECT_TRUE(lesson().allAboveObj->activeSelf());
@@ -225,15 +225,15 @@ TEST_F(LetterNavigationTest, ReloadRebuildsTheSameLetterFromTheStart) {
     swept();
     drop(0, 0);
     steps(3);
-    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, 1);
+    EXPECT_EQ(progress().placed, 1);
     Object* before = row();
     lesson().OnReloadClick();
     run(1.1);
     ASSERT_TRUE(row());
     EXPECT_NE(row(), before);
     EXPECT_EQ(row()->name(), "LetterRow_M(Clone)");
-    EXPECT_EQ(SpellCheckerAlphabetNumber::ncurrent, 0);
-    EXPECT_FALSE(MyDrageAlphabetNumber::isfirstdrage);
+    EXPECT_EQ(progress().placed, 0);
+    EXPECT_FALSE(progress().dragged);
     EXPECT_EQ(trace.starting("event evnt_reload_clicked").size(), 1u);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "alphabet_fixture.h"
-#include "lessons/alphabet_numbers/sound_number_gameplay.h"
+#include "lessons/alphabet_numbers/number_sentence_voice.h"
 
 namespace numbertest {
 
@@ -82,6 +82,7 @@ struct NumberLessonTest : AlphabetLessonTest {
             auto* d = p->getComponent<MyDrageAlphabetNumber>();
             engine::PointerEvent e;
             e.position = p->position().xy();
+            e.pressPosition = e.position;
             d->onPointerDown(e);
             d->onBeginDrag(e);
             e.position = target->position().xy();

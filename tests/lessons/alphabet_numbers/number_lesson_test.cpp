@@ -3,7 +3,7 @@
 // the number sentence to the explanation clip, and the rebuild between items.
 #include <gtest/gtest.h>
 
-#include "lessons/alphabet_numbers/all_date_reset.h"
+#include "lessons/alphabet_numbers/item_rebuild.h"
 #include "number_fixture.h"
 
 using namespace numbertest;

@@ -18,10 +18,11 @@
 #include "engine/platform/sdl_images.h"
 #include "engine/ui/ui.h"
 #include "lessons/alphabet_numbers/on_load.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/close_event.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/level_screen_event.h"
@@ -38,6 +39,9 @@ struct ExitTest : ShellTest {
     std::string savedRoot = engine::contentRoot();
     Object* canvas = nullptr;
     Object* slider = nullptr;
+    Object* lesson = nullptr;  // the lessons' controllers
+    // The open lesson's progress, as the lesson kinds read it.
+    LessonProgress& progress() const { return OpenLesson::Of(*lesson); }
     CloseEvent* close = nullptr;
     int contentErrors = 0;
     Vec2 finger;
@@ -48,14 +52,12 @@ struct ExitTest : ShellTest {
         engine::clearPictureCache();
         engine::installSdlPictureDecoder();  // pictures with their pixels, for the drawing test
         engine::Screen::set(1920, 1080, 160);
-        SpellChacker::alldone = false;
-        SpellCheckerAlphabetNumber::iscomplete = false;
         Category::categorytype = Category::CategoryType::words;
         LevelScreenEvent::loadObject = "APPLE";
         stage();
         Object::create("EventLog")->addComponent<EventLog>()->enableAnalytics = true;
         // The lessons' controllers: only their presence and their leave calls count here.
-        Object* lesson = Object::create("LessonControllers");
+        lesson = Object::create("LessonControllers");
         lesson->setActive(false);
         GamePlayScreenScripts::instance = lesson->addComponent<GamePlayScreenScripts>();
         OnLoad::instance = lesson->addComponent<OnLoad>();
@@ -87,8 +89,6 @@ struct ExitTest : ShellTest {
     ~ExitTest() override {
         Category::categorytype = Category::CategoryType::numbers;
         LevelScreenEvent::loadObject.clear();
-        SpellChacker::alldone = false;
-        SpellCheckerAlphabetNumber::iscomplete = false;
         engine::clearPictureCache();
         engine::setContentRoot(savedRoot);
     }

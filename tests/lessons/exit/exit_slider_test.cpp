@@ -83,7 +83,7 @@ TEST_P(ExitLeave, PastTheExitTheLessonIsLeftOnce) {
     const LeaveCase& c = GetParam();
     Category::categorytype = c.category;
     LevelScreenEvent::loadObject = c.item;
-    SpellChacker::alldone = SpellCheckerAlphabetNumber::iscomplete = c.finished;
+    progress().complete = c.finished;
 
     press();
     slideTo(200);

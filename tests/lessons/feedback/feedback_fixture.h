@@ -21,9 +21,9 @@
 #include "engine/core/paths.h"
 #include "engine/motion/rig.h"
 #include "engine/ui/canvas.h"
-#include "lessons/alphabet_numbers/spell_checker_alphabet_number.h"
+#include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
 #include "shell/category.h"
 #include "shell/shell_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/motion/tween.h"
 #include "feedback_fixture.h"
+#include "lessons/common/lesson_progress.h"
 
 using namespace feedbacktest;
 using engine::Object;
@@ -236,7 +237,7 @@ TEST_F(FeedbackTest, TheLastLetterDuringAWrongExitSlidesItOutThenACheeringOneCom
     run(kIn + kMain + 0.2);
     ASSERT_TRUE(fm->outAnimationPlay);
     // The last letter: a right move and the task complete.
-    SpellChacker::alldone = true;
+    OpenLesson::Of(fm->object()).complete = true;
     fm->spellChacker = outline;
     FeedbackManager::CountRightMove();
     fm->characterManager();
@@ -279,14 +280,14 @@ TEST_F(FeedbackTest, TheLastLetterDuringAWrongExitSlidesItOutThenACheeringOneCom
     EXPECT_NEAR(arrived - gone, 1.0, 2 * kFrame);
     EXPECT_TRUE(fm->isplayRight);
     EXPECT_EQ(fm->whichAnimPlay, 0);
-    SpellChacker::alldone = false;
+    OpenLesson::Of(fm->object()).complete = false;
 }
 
 TEST_F(FeedbackTest, WhenTheWrongCharacterIsGoneAtItsExitTheCheeringOneStillComes) {
     buildOne(3, 2, 2);
     fm->SetGenerateCharacterAccordingCategory(false, 1);
     run(kIn + kMain + 0.2);
-    SpellChacker::alldone = true;
+    OpenLesson::Of(fm->object()).complete = true;
     Object::destroyImmediate(cartoon());
     double cut = now();
     run(0.3 + 0.9);
@@ -295,7 +296,7 @@ TEST_F(FeedbackTest, WhenTheWrongCharacterIsGoneAtItsExitTheCheeringOneStillCome
     EXPECT_EQ(figures(), 1) << "one second after the exit's end";
     EXPECT_TRUE(fm->isplayRight);
     EXPECT_LT(now() - cut, 1.5);
-    SpellChacker::alldone = false;
+    OpenLesson::Of(fm->object()).complete = false;
 }
 
 struct CompletionCase {
@@ -311,7 +312,7 @@ TEST_P(FeedbackCompletion, ACompletedTaskBringsACheeringCharacterThenItsEvents) 
     if (GetParam().lesson == Category::CategoryType::numbers)
         fm->isNumberDrag = true;
     else
-        SpellCheckerAlphabetNumber::iscomplete = true;
+        OpenLesson::Of(fm->object()).complete = true;
     fm->characterManager();
     ASSERT_TRUE(fm->isInScreen);
     EXPECT_TRUE(fm->isplayRight);
@@ -319,7 +320,7 @@ TEST_P(FeedbackCompletion, ACompletedTaskBringsACheeringCharacterThenItsEvents) 
     EXPECT_FALSE(fm->iscompleteevent) << "the events wait for the cheer";
     run(0.1 + 2 * kFrame);
     EXPECT_TRUE(fm->iscompleteevent);
-    SpellCheckerAlphabetNumber::iscomplete = false;
+    OpenLesson::Of(fm->object()).complete = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,7 +339,7 @@ TEST_F(FeedbackTest, AnIncompleteTaskRunsNoEvents) {
 
 TEST_F(FeedbackTest, CharacterManagerByWhatIsOnScreen) {
     buildOne(3, 2, 2, Category::CategoryType::CapitalABCD);
-    SpellCheckerAlphabetNumber::iscomplete = true;
+    OpenLesson::Of(fm->object()).complete = true;
 
     // A cheering character in its main animation: nothing more.
     fm->SetGenerateCharacterAccordingCategory(true, 0);
@@ -359,7 +360,7 @@ TEST_F(FeedbackTest, CharacterManagerByWhatIsOnScreen) {
     EXPECT_FALSE(first) << "the old one has been removed by its timer";
     EXPECT_TRUE(fm->isplayRight);
     EXPECT_EQ(figures(), 1);
-    SpellCheckerAlphabetNumber::iscomplete = false;
+    OpenLesson::Of(fm->object()).complete = false;
 }
 
 TEST_F(FeedbackTest, CharacterManagerHurriesAWrongCharacterThatCannotSwitchAnyMore) {
@@ -367,7 +368,7 @@ TEST_F(FeedbackTest, CharacterManagerHurriesAWrongCharacterThatCannotSwitchAnyMo
     fm->SetGenerateCharacterAccordingCategory(false, 1);
     Object* wrong = cartoon();
     run(kIn + 0.3);
-    SpellCheckerAlphabetNumber::iscomplete = true;
+    OpenLesson::Of(fm->object()).complete = true;
     fm->oneTimePlayAnother = false;  // e.g. the alphabet checker answered the move its own way
     fm->characterManager();
     frame();
@@ -381,7 +382,7 @@ TEST_F(FeedbackTest, CharacterManagerHurriesAWrongCharacterThatCannotSwitchAnyMo
     EXPECT_TRUE(fm->isplayRight);
     EXPECT_NE(cartoon(), nullptr);
     EXPECT_LT(now() - exitStart, kOut + 2.2);
-    SpellCheckerAlphabetNumber::iscomplete = false;
+    OpenLesson::Of(fm->object()).complete = false;
 }
 
 TEST_F(FeedbackTest, StopCoroutineRemovesOnlyACheeringCharacter) {

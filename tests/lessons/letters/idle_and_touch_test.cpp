@@ -218,7 +218,7 @@ TEST_F(LettersTest, ACompleteWordKeepsEveryLetterPlaying) {
     run(1.6);
     ASSERT_EQ(alive().size(), 1u);
 
-    SpellChacker::alldone = true;
+    progress().complete = true;
     ASSERT_TRUE(CharAnimation::playAll.has_value());
     CharAnimation::playAll->fire();
     EXPECT_EQ(alive().size(), 4u);

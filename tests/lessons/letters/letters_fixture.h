@@ -15,9 +15,10 @@
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
-#include "lessons/words/idel_animation_play.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_idle_prompt.h"
+#include "lessons/words/word_outline.h"
 #include "shell/shell_fixture.h"
 
 namespace letterstest {
@@ -42,7 +43,6 @@ struct LettersTest : ShellTest {
 
     LettersTest() {
         engine::Screen::set(1920, 1080, 160);
-        SpellChacker::alldone = false;
         stage();
         canvas = Object::create("CanvasUi");
         canvas->rect();
@@ -50,7 +50,8 @@ struct LettersTest : ShellTest {
         canvas->addComponent<engine::GraphicRaycaster>();
         engine::clearLogHistory();
     }
-    ~LettersTest() override { SpellChacker::alldone = false; }
+
+    LessonProgress& progress() const { return OpenLesson::Of(*canvas); }
 
     // The letters' parent with its idle timer (its authored values), in the middle of the canvas.
     void makeParent(float idelTime, float checkAfterSec) {

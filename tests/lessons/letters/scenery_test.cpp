@@ -6,10 +6,10 @@
 
 #include "engine/assets/picture.h"
 #include "engine/motion/particle_system.h"
-#include "lessons/words/backround_changer.h"
+#include "lessons/words/background_changer.h"
 #include "lessons/words/game_play_screen_scripts.h"
+#include "lessons/words/lesson_background.h"
 #include "lessons/words/random_particles.h"
-#include "lessons/words/set_back_round.h"
 #include "letters_fixture.h"
 #include "shell/level_screen_event.h"
 

@@ -221,7 +221,7 @@ TEST_F(ResetTest, TheRebuildRunsAtOneSecondAndTheUncoverStartsAt115) {
     EXPECT_NEAR(uncover, 1.15, 0.011);
     EXPECT_EQ(data().spell, "DOG");
     EXPECT_EQ(data().object().childCount(), 3);  // the new letters, no outline left over
-    EXPECT_EQ(SpellChacker::n_charactor, 0);
+    EXPECT_EQ(progress().targets, 0);
 }
 
 // A step taken while the opening item's pop-in is still scheduled (its FeelData, its ticks or its
@@ -246,7 +246,7 @@ TEST_F(ResetTest, AStepDuringTheOpeningPopInLeavesAWordThatCanBeFinished) {
             steps(4);
             EXPECT_TRUE(ls[i]->isCatched) << "letter " << i;
         }
-        EXPECT_TRUE(SpellChacker::alldone);
+        EXPECT_TRUE(progress().complete);
         EXPECT_EQ(fm->wrongCount + fm->wrongSequenceCount, 0);
         // The lesson goes, and the next round opens it afresh.
         world->scenes().unloadSceneAsync("PlayScreen");
@@ -264,7 +264,7 @@ TEST_F(ResetTest, TheLayerHiddenForTheClipComesBackWithTheNextItem) {
     DataResetForwords(*gc);
     run(4);
     EXPECT_TRUE(above->activeSelf());
-    EXPECT_EQ(SpellChacker::n_charactor, 3);  // the car ran for the new word
+    EXPECT_EQ(progress().targets, 3);  // the car ran for the new word
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "engine/physics/physics_world.h"
 #include "lessons/words/char_animation.h"
-#include "lessons/words/idel_animation_play.h"
 #include "lessons/words/word_fixture.h"
+#include "lessons/words/word_idle_prompt.h"
 
 using namespace wordtest;
 using CT = Category::CategoryType;
@@ -51,12 +51,12 @@ TEST_F(SpellingTest, AnnaIsSpelledInOrderAndAnEarlyNIsAWrongSequenceMove) {
     drop(ls[2], outline(2));
     steps(4);
     ASSERT_TRUE(placed(ls[2]));
-    EXPECT_FALSE(SpellChacker::alldone);
+    EXPECT_FALSE(progress().complete);
     drop(ls[3], outline(3));
     steps(4);
     EXPECT_TRUE(placed(ls[3]));
-    EXPECT_TRUE(SpellChacker::alldone);
-    EXPECT_EQ(SpellChacker::n_currect, 4);
+    EXPECT_TRUE(progress().complete);
+    EXPECT_EQ(progress().placed, 4);
     EXPECT_TRUE(GamePlayScreenScripts::instance->winPaticlesPrefab->activeSelf());
     EXPECT_EQ(fm->spellChacker.get(), outline(3));
 }
@@ -233,22 +233,22 @@ TEST_F(SpellingTest, AOneLetterWordHasOneLetterOneOutlineAndCompletesWhenPlaced)
     EXPECT_EQ(engine::world().findAllWithTag("Blank").size(), 1u);
     drop(ls[0], outline(0));
     steps(4);
-    EXPECT_TRUE(SpellChacker::alldone);
+    EXPECT_TRUE(progress().complete);
 }
 
 TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) {
     open(CT::words, "cat");
     // Hold the car as soon as the first outline has started.
-    while (SpellChacker::n_charactor < 1 && now() < 10) frame();
-    ASSERT_EQ(SpellChacker::n_charactor, 1);
+    while (progress().targets < 1 && now() < 10) frame();
+    ASSERT_EQ(progress().targets, 1);
     engine::StateAnimator* car = pop().carRunAnimator.get();
     car->speed = 0;
     ls = letters();
     drop(ls[0], outline(0));
     steps(6);
     ASSERT_TRUE(placed(ls[0]));
-    EXPECT_EQ(SpellChacker::n_currect, SpellChacker::n_charactor);
-    EXPECT_FALSE(SpellChacker::alldone) << "two outlines have not appeared yet";
+    EXPECT_EQ(progress().placed, progress().targets);
+    EXPECT_FALSE(progress().complete) << "two outlines have not appeared yet";
     car->speed = 1;
     untilOutlines();
     EXPECT_TRUE(outline(1)->isCanPut) << "its letter is the next one, though it came late";
@@ -257,7 +257,7 @@ TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) 
     steps(4);
     drop(ls[2], outline(2));
     steps(4);
-    EXPECT_TRUE(SpellChacker::alldone);
+    EXPECT_TRUE(progress().complete);
 }
 
 // Letters placed before the idle timer has started (it starts a few seconds into the lesson) are

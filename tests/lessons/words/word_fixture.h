@@ -20,14 +20,15 @@
 #include "engine/physics/collider2d.h"
 #include "home/home_fixture.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/char_controller.h"
-#include "lessons/words/data_get_and_feel.h"
-#include "lessons/words/data_reset_for_words.h"
 #include "lessons/words/game_play_screen_scripts.h"
-#include "lessons/words/my_drage.h"
-#include "lessons/words/poping_end_random.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_data.h"
+#include "lessons/words/word_letter_drag.h"
+#include "lessons/words/word_outline.h"
+#include "lessons/words/word_pop_in.h"
+#include "lessons/words/word_rebuild.h"
 #include "shell/game_controller.h"
 #include "support/real_content.h"
 
@@ -102,6 +103,7 @@ struct WordLessonTest : hometest::HomeTest {
 
     PopingEndRandom& pop() const { return *PopingEndRandom::instance; }
     DataGetAndFeel& data() const { return *DataGetAndFeel::instance; }
+    LessonProgress& progress() const { return OpenLesson::Of(data().object()); }
 
     std::vector<CharController*> letters() const {
         std::vector<CharController*> out(data().spellCharacterArr.size(), nullptr);
@@ -120,9 +122,9 @@ struct WordLessonTest : hometest::HomeTest {
     void untilOutlines(double timeout = 10) {
         double end = now() + timeout;
         while (now() < end &&
-               SpellChacker::n_charactor < static_cast<int>(data().spellCharacterArr.size()))
+               progress().targets < static_cast<int>(data().spellCharacterArr.size()))
             frame();
-        ASSERT_EQ(SpellChacker::n_charactor, static_cast<int>(data().spellCharacterArr.size()));
+        ASSERT_EQ(progress().targets, static_cast<int>(data().spellCharacterArr.size()));
     }
 
     // A drag of `letter` that the finger lets go of at `at` (world), as the letter's drag events

@@ -1,0 +1,171 @@
+#include "lessons/alphabet_numbers/piece_animation.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/motion/skeleton_figure.h"
+#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_target.h"
+#include "lessons/common/lesson_progress.h"
+#include "shell/category.h"
+
+namespace {
+const bool kStaticsReset = [] {
+    engine::World::addStaticReset([] {
+        CharAnimationAlphabetNumber::playAll.reset();
+        CharAnimationAlphabetNumber::stopAll.reset();
+    });
+    return true;
+}();
+
+constexpr float kGlyphPlay = 1.8f;      // a letter glyph pressed during the lesson
+constexpr float kPicturePlay = 1.2f;    // a picture pressed during the lesson, a number piece
+constexpr float kCapitalCheer = 1.5f;   // a capital glyph at the celebration
+constexpr double kShortRelease = 0.05;  // a short number's piece stops this long after release
+
+bool numberPhase() {
+    OnLoad* lesson = OnLoad::instance.get();
+    return lesson && lesson->isNumbers;
+}
+}  // namespace
+
+void CharAnimationAlphabetNumber::start() {
+    _charcaterAudioSource = object().getComponent<engine::AudioSource>();
+    _orginal = object().localScale();
+    if (!OnLoad::isNumberLesson() && !isAlphabet) {
+        engine::Object* third = object().child(2);
+        if (auto* figure = third ? third->getComponent<engine::SkeletonGraphic>() : nullptr)
+            figure->setAnimation(0, stopAnimationName, true);
+    }
+    if (!playAll) playAll.emplace();
+    if (!stopAll) stopAll.emplace();
+    playAll->add(this, &CharAnimationAlphabetNumber::PlayAnim);
+    stopAll->add(this, &CharAnimationAlphabetNumber::StopAnim);
+    invoke("AssignParts", 1);
+}
+
+void CharAnimationAlphabetNumber::AssignParts() {
+    _characterImage = object().getComponent<engine::Image>();
+    animatedObj = isAlphabet ? object().child(1) : object().find(kFigureChild);
+    if (isSign) {
+        playFigure(object().name());
+    } else if (isAlphabet && OnLoad::isNumberLesson()) {
+        playFigure("Idle");
+    }
+    StopAnim();
+}
+
+void CharAnimationAlphabetNumber::playFigure(const std::string& animation) {
+    engine::Object* form = animatedObj.get();
+    if (auto* figure = form ? form->getComponent<engine::SkeletonGraphic>() : nullptr)
+        figure->setAnimation(0, animation, true);
+}
+
+float CharAnimationAlphabetNumber::PlayScale() const {
+    if (!OnLoad::isNumberLesson()) {
+        if (!OpenLesson::Of(object()).completionRun) return isAlphabet ? kGlyphPlay : kPicturePlay;
+        if (!isAlphabet) return 0;  // the plain size, whatever the rest size
+        return Category::categorytype == Category::CategoryType::smallabcd ? _scaleValue
+                                                                           : kCapitalCheer;
+    }
+    if (numberPhase() || !OpenLesson::Of(object()).completionRun) return kPicturePlay;
+    return 0;
+}
+
+void CharAnimationAlphabetNumber::PlayAnim() {
+    float k = PlayScale();
+    object().setLocalScale(k > 0 ? _orginal * k : engine::Vec3{1, 1, 1});
+    if (OnLoad::isNumberLesson())
+        if (engine::Object* trigger = object().child(0)) {
+            float inv = 1 / kPicturePlay;
+            trigger->setLocalScale({inv, inv, inv});
+        }
+    _isPlaying = true;
+    if (isAlphabet) {
+        if (engine::Object* form = animatedObj.get()) form->setActive(true);
+        if (engine::Image* image = _characterImage.get()) image->setEnabled(false);
+    } else {
+        playFigure(dragAnimationName);
+    }
+}
+
+void CharAnimationAlphabetNumber::StopAnim() {
+    _isPlaying = false;
+    if (isAlphabet) {
+        if (engine::Object* form = animatedObj.get()) form->setActive(false);
+        if (engine::Image* image = _characterImage.get()) image->setEnabled(true);
+    } else {
+        playFigure(stopAnimationName);
+    }
+}
+
+void CharAnimationAlphabetNumber::PlaySound() {
+    if (engine::AudioSource* s = _charcaterAudioSource.get()) s->play();
+}
+
+void CharAnimationAlphabetNumber::StopSound() {
+    if (engine::AudioSource* s = _charcaterAudioSource.get()) s->stop();
+}
+
+void CharAnimationAlphabetNumber::StopUnlessComplete() {
+    if (!OpenLesson::Of(object()).complete && !OpenLesson::Of(object()).completionRun) StopAnim();
+}
+
+void CharAnimationAlphabetNumber::update() {
+    if (_isPlaying) return;
+    float k = std::clamp(float(engine::gameTime().deltaTime()) * _smoothness, 0.0f, 1.0f);
+    engine::Vec3 s = object().localScale();
+    object().setLocalScale(s + (_orginal - s) * k);
+    if (OnLoad::isNumberLesson())
+        if (engine::Object* trigger = object().child(0)) {
+            engine::Vec3 now = object().localScale();
+            trigger->setLocalScale({2 - now.x, 2 - now.y, 2 - now.z});
+        }
+}
+
+void CharAnimationAlphabetNumber::onPointerDown(engine::PointerEvent&) {
+    if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
+        prompted->StopAnim();
+    if (OpenLesson::Of(object()).completionRun) return;
+    object().setAsLastSibling();
+    PlayAnim();
+    PlaySound();
+    OnLoad* lesson = OnLoad::instance.get();
+    if (!lesson) return;
+    lesson->currentObj = gameObject();
+    // Touching another piece cuts off the placement sound still playing.
+    engine::Object* previous = lesson->previousObj.get();
+    if (previous && previous != lesson->currentObj.get()) {
+        for (auto& target : lesson->blankimgobjectsArr) {
+            engine::Object* t = target.get();
+            auto* sound = t ? t->getComponent<engine::AudioSource>() : nullptr;
+            if (sound && sound->isPlaying()) {
+                sound->stop();
+                break;
+            }
+        }
+    }
+}
+
+void CharAnimationAlphabetNumber::onPointerUp(engine::PointerEvent&) {
+    if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
+        prompted->StopAnim();
+    if (OnLoad* lesson = OnLoad::instance.get()) lesson->previousObj = gameObject();
+    bool done = OpenLesson::Of(object()).completionRun;
+    if (!done) StopSound();
+    OnLoad* lesson = OnLoad::instance.get();
+    if (numberPhase() && lesson && lesson->NumberValue() < 10) {
+        invoke("StopUnlessComplete", kShortRelease);
+    } else if (!done) {
+        StopAnim();
+    }
+}
+
+void CharAnimationAlphabetNumber::onDisable() {
+    playAll.reset();
+    _isPlaying = false;
+    isAlphabet = false;
+}
+
+ENGINE_REGISTER_COMPONENT(CharAnimationAlphabetNumber);

@@ -1,0 +1,242 @@
+#include "lessons/alphabet_numbers/piece_target.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/input.h"
+#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
+#include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_drag.h"
+#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_progress.h"
+#include "shell/event_log.h"
+#include "shell/game_controller.h"
+#include "shell/level_screen_event.h"
+#include "shell/main_screen.h"
+
+namespace {
+// A phase's targets are gone: the next phase counts afresh.
+void resetCounts(LessonProgress& p) {
+    p.completionRun = false;
+    p.shortcutUsed = false;
+    p.nextSlot = 0;
+    p.nextSibling = 0;
+    p.placed = 0;
+    p.targets = 0;
+    p.slotsCounted = false;
+}
+
+engine::AudioSource* childSource(engine::Object* parent, const char* name) {
+    engine::Object* o = parent ? parent->find(name) : nullptr;
+    return o ? o->getComponent<engine::AudioSource>() : nullptr;
+}
+
+bool letterLesson() {
+    return !OnLoad::isNumberLesson();
+}
+bool numberPhase() {
+    OnLoad* lesson = OnLoad::instance.get();
+    return lesson && lesson->isNumbers;
+}
+}  // namespace
+
+bool SpellCheckerAlphabetNumber::Belongs(const std::string& pieceName,
+                                         const std::string& targetName) {
+    return targetName == kTargetPrefix + pieceName;
+}
+
+void SpellCheckerAlphabetNumber::awake() {
+    image_ = object().getComponent<engine::Image>();
+}
+
+void SpellCheckerAlphabetNumber::onEnable() {
+    LessonProgress& p = progress();
+    p.cheerMayCome = true;
+    p.complete = false;
+}
+
+void SpellCheckerAlphabetNumber::start() {
+    currectSoundAudioSource = object().getComponent<engine::AudioSource>();
+    engine::Object* audio = engine::world().findWithTag("audio");
+    errorSoundAudioSource = childSource(audio, "AudioSourceErrorSound");
+    cmltSoundAudioSource = childSource(audio, "AudioSourceCmltSound");
+    if (!errorSoundAudioSource || !cmltSoundAudioSource)
+        engine::logLine(
+            "SpellCheckerAlphabetNumber: the \"audio\" object or its sound children are missing");
+    gc = GameController::instance;
+    OnLoad* lesson = OnLoad::instance.get();
+    if (GameController* controller = gc.get())
+        if (controller->spellDataHolder) {
+            spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
+            if (lesson) lesson->spellCompletePrefab = spellCmltPrefab;
+        }
+    LessonProgress& p = progress();
+    p.targets += 1;
+    if (engine::Object* canvasObj = engine::world().find("CanvasUi"))
+        _playScreenCanvas = canvasObj->getComponent<engine::Canvas>();
+    allAboveObj = engine::world().findWithTag("AllAbove");
+    if (lesson && allAboveObj) lesson->allAboveObj = allAboveObj;
+    if (auto* box = object().getComponent<engine::BoxCollider2D>()) {
+        engine::Vec2 size = object().rectSize();
+        box->size = {size.x / 5, size.y / 5};
+    }
+
+    if (letterLesson() || numberPhase()) {
+        myIndex = p.nextSlot;
+        p.nextSlot += 1;
+    } else {
+        if (!p.slotsCounted) {
+            p.slotsCounted = true;
+            p.nextSlot = (lesson ? lesson->chilCountBeforeGeneratBlank : 0) - 1;
+        }
+        myIndex = p.nextSlot;
+        p.nextSlot -= 1;
+    }
+    _siblingIndex = p.nextSibling;
+    p.nextSibling += 1;
+    if (engine::AudioSource* sound = currectSoundAudioSource.get())
+        sound->clip = allSounds.sortSound;
+
+    // The number lessons draw every target behind the pieces once the last one exists.
+    if (!letterLesson() && lesson && lesson->generateNumberCount == _siblingIndex + 1)
+        if (engine::Object* row = object().parent()) {
+            int n = lesson->generateNumberCount;
+            for (int i = 0; i < n; ++i)
+                if (engine::Object* t = row->child(n + i)) t->setSiblingIndex(_siblingIndex);
+        }
+}
+
+void SpellCheckerAlphabetNumber::onDisable() {
+    if (LessonProgress* p = OpenLesson::Find(&object())) resetCounts(*p);
+}
+
+void SpellCheckerAlphabetNumber::update() {
+    if (letterLesson() && !progress().shortcutUsed &&
+        engine::Input::getKeyDown(engine::Key::Space)) {
+        progress().shortcutUsed = true;
+        SpellIsComlt();
+    }
+}
+
+void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
+    engine::Object& hit = other.object();
+    bool own;
+    if (hit.compareTag("Character"))
+        own = true;
+    else if (hit.compareTag("fallCal"))
+        own = false;
+    else
+        return;
+    engine::Object* piece = own ? &hit : hit.parent();
+    auto* drag = piece ? piece->getComponent<MyDrageAlphabetNumber>() : nullptr;
+    auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
+    if (!drag || !ctrl) return;
+    // Only a piece that has been let go of is judged, and only by where it comes to rest.
+    if (!Judges(other, *drag)) {
+        CompletionTest();
+        return;
+    }
+    // A filled target takes no other piece.
+    if (isCharChecked && setFor.get() != piece) {
+        Wrong(*piece, *drag);
+        return;
+    }
+    bool belongs = Belongs(piece->name(), object().name());
+    if (own && belongs) {
+        Right(*piece, *drag);
+        ctrl->isCatched = true;
+    } else if (!belongs && !ctrl->isCatched) {
+        Wrong(*piece, *drag);
+    }
+    CompletionTest();
+}
+
+void SpellCheckerAlphabetNumber::CompletionTest() {
+    LessonProgress& p = progress();
+    if (p.placed != p.targets || p.completionRun || p.complete) return;
+    OnLoad* lesson = OnLoad::instance.get();
+    if (numberPhase() && lesson && !lesson->particlesObjOPrefab) {
+        lesson->LoadParticles();
+        if (!lesson->isThisOne) lesson->PlayAnimationAfterDrag();
+    }
+    p.complete = true;
+    Singleton<EventLog>::Instance()->LogEventWith(
+        "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
+    if (letterLesson()) {
+        if (FeedbackManager* fm = FeedbackManager::instance.get())
+            fm->characterManager();
+        else
+            engine::logLine("SpellCheckerAlphabetNumber: no FeedbackManager to cheer the lesson");
+    }
+    invoke("SpellIsComlt", allSounds.sortSound ? allSounds.sortSound.length() : 0.0);
+}
+
+void SpellCheckerAlphabetNumber::Wrong(engine::Object& /*piece*/, MyDrageAlphabetNumber& drag) {
+    FeedbackManager::CountWrongMove();
+    // Letter pieces always go up, away from the row; digits away from the target's centre.
+    RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/letterLesson());
+}
+
+void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNumber& drag) {
+    if (isCharChecked) return;
+    FeedbackManager::CountRightMove();
+    if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
+    setFor = &piece;
+    IdelAnimationPlayAlphabetNumber::Forget(piece.getComponent<CharAnimationAlphabetNumber>());
+    isCharChecked = true;
+    if (auto* image = piece.getComponent<engine::Image>()) image->raycastTarget = false;
+    if (auto* box = piece.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+    if (engine::Object* first = piece.child(0))
+        if (auto* box = first->getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
+    OnLoad* lesson = OnLoad::instance.get();
+    if (lesson && !letterLesson()) lesson->KeepPlacedNumber(piece, myIndex);
+    progress().placed += 1;
+    drag.newPos = object().position();
+    drag.isOnOf = false;
+    if (engine::Image* image = image_.get()) image->setAlpha(0);
+}
+
+void SpellCheckerAlphabetNumber::SpellIsComlt() {
+    OnLoad* lesson = OnLoad::instance.get();
+    bool letters = letterLesson();
+    if (letters) {
+        if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
+    } else if (lesson) {
+        lesson->NumberPhaseSounds();
+    }
+    LessonProgress& p = progress();
+    p.completionRun = true;
+    if (letters) {
+        p.cheerMayCome = false;
+    } else if (lesson && (!lesson->isNumbers || lesson->isThisOne)) {
+        if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->isNumberDrag = true;
+        if (p.cheerMayCome) {
+            if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->characterManager();
+            p.cheerMayCome = false;
+        }
+    }
+    if (letters) {
+        // The glyph's animated form fits the glyph exactly for the celebration; j hangs lower.
+        const std::string& label =
+            lesson ? lesson->_nameOfLoadObject : LevelScreenEvent::loadObject;
+        for (engine::Object* piece : engine::world().findAllWithTag("Character")) {
+            if (piece->name() != label) continue;
+            if (engine::Object* form = piece->child(1)) {
+                form->setAnchoredPosition(label == "j" ? engine::Vec2{0, -35} : engine::Vec2{});
+                form->setSizeDelta({});
+            }
+        }
+    } else if (lesson) {
+        lesson->NumberPhaseComplete(*this);
+    }
+    if (CharAnimationAlphabetNumber::playAll) CharAnimationAlphabetNumber::playAll->fire();
+    if (letters && lesson)
+        if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(true);
+    for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
+        if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
+}
+
+ENGINE_REGISTER_COMPONENT(SpellCheckerAlphabetNumber);

@@ -1,9 +1,0 @@
-#include "lessons/words/temp_scripts.h"
-
-void tempScripts::PlayNow() {
-    if (engine::RowLayout* row = horizontalSpellParentLayoutGroup.get()) row->setEnabled(false);
-    if (engine::StateAnimator* a = destroy1Animator.get()) a->setEnabled(true);
-    if (engine::StateAnimator* a = destroy2Animator.get()) a->setEnabled(true);
-}
-
-ENGINE_REGISTER_COMPONENT(tempScripts);
