@@ -2,7 +2,6 @@
 #include "engine/core/log.h"
 #include "shell/home_screen.h"
 #include "shell/launch_content.h"
-#include "shell/open_lesson.h"
 
 namespace {
 
@@ -27,16 +26,6 @@ class NotLaunchedForContent : public LaunchContent {
     bool OpenedByNotification() const override { return false; }
     bool ContentOpened() const override { return true; }
 };
-
-class NoOpenLesson : public OpenLesson {
-  public:
-    void Leave() override { engine::logLine("OpenLesson: no lesson kinds to leave a lesson with"); }
-};
-
-OpenLesson*& registeredLesson() {
-    static OpenLesson* lesson = nullptr;
-    return lesson;
-}
 
 HomeScreen*& registeredHome() {
     static HomeScreen* home = nullptr;
@@ -68,14 +57,4 @@ const LaunchContent& LaunchContent::Get() {
 
 void LaunchContent::Register(const LaunchContent* answers) {
     registeredLaunch() = answers;
-}
-
-OpenLesson& OpenLesson::Get() {
-    static NoOpenLesson none;
-    OpenLesson* lesson = registeredLesson();
-    return lesson ? *lesson : none;
-}
-
-void OpenLesson::Register(OpenLesson* lesson) {
-    registeredLesson() = lesson;
 }

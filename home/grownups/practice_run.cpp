@@ -3,11 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "home/home_calls.h"
+#include "lessons/common/lesson_kind.h"
 #include "services/in_app_review_popup.h"
 #include "services/open_content.h"
 #include "shell/game_controller.h"
 #include "shell/home_screen.h"
-#include "shell/open_lesson.h"
 
 ENGINE_REGISTER_COMPONENT(PracticeRun);
 
@@ -63,7 +63,10 @@ engine::Routine PracticeRun::Run(std::vector<Item> items) {
         co_await engine::waitReal(leaveAfterSeconds);
         co_await engine::until([] { return !ratePopUpOpen() && home::inputOpen(); });
         if (!lessonOpen()) break;
-        OpenLesson::Get().Leave();
+        if (LessonKind* kind = LessonKind::Current())
+            kind->Leave();
+        else
+            engine::logLine("PracticeRun: no lesson kind to leave the lesson with");
         co_await engine::until([] { return !lessonOpen(); });
     }
     running = false;

@@ -9,8 +9,8 @@
 //
 // It lives on a root object of the home scene, which stays loaded under every lesson, so its
 // routine keeps running while a lesson is open.
-// Meets: OpenContent (services), GameController's lesson visit and OpenLesson (shell),
-// InAppReviewPopUp (services), the grown-ups' page (starts it).
+// Meets: OpenContent (services), GameController's lesson visit (shell), LessonKind
+// (lessons/common), InAppReviewPopUp (services), the grown-ups' page (starts it).
 #pragma once
 
 #include <vector>

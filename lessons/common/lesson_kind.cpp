@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "shell/open_lesson.h"
 
 namespace {
 
@@ -18,23 +17,6 @@ std::vector<LessonKind*>& games() {
     static std::vector<LessonKind*> all;
     return all;
 }
-
-// The lesson the home screen's practice run leaves: the open game's or the selected category's.
-class OpenLessonAnswer : public OpenLesson {
-  public:
-    void Leave() override {
-        if (LessonKind* kind = LessonKind::Current())
-            kind->Leave();
-        else
-            engine::logLine("OpenLesson: no lesson kind to leave");
-    }
-};
-
-[[maybe_unused]] const bool registered = [] {
-    static OpenLessonAnswer answer;
-    OpenLesson::Register(&answer);
-    return true;
-}();
 
 }  // namespace
 

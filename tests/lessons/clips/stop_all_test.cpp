@@ -22,7 +22,7 @@
 #include "games/select_timeline.h"
 #include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/words/animate.h"
-#include "lessons/words/spell_chacker.h"
+#include "lessons/words/word_outline.h"
 #include "services/in_app_review_popup.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
