@@ -25,25 +25,22 @@ Needs Debian's python3-fonttools, python3-booleanoperations and fonts-sil-andika
 """
 
 import argparse
-import colorsys
 import json
 import math
 import os
 import sys
 
-from booleanOperations.booleanGlyph import BooleanGlyph
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
+from glyphs import DEFAULT_FONT, glyph_of, letter_colour, outline, path_pen  # noqa: E402
 from scene_parts import image, rect, source, write_outputs  # noqa: E402
 
-DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
 TOOL = "tools/trace/generate.py"
 
 # Every character on one vertical frame (font units), so capitals, small letters and digits keep
@@ -249,29 +246,6 @@ def edge_distance(polys, x, y):
     return best
 
 
-class CubicPen(BasePen):
-    """Passes a glyph on with its quadratic curves as cubic ones (the overlap removal's input)."""
-
-    def __init__(self, out, glyphs):
-        super().__init__(glyphs)
-        self.out = out
-
-    def _moveTo(self, p):
-        self.out.moveTo(p)
-
-    def _lineTo(self, p):
-        self.out.lineTo(p)
-
-    def _curveToOne(self, a, b, c):
-        self.out.curveTo(a, b, c)
-
-    def _closePath(self):
-        self.out.closePath()
-
-    def _endPath(self):
-        self.out.endPath()
-
-
 def line_points(pts):
     out = [pts[0]]
     for a, b in zip(pts, pts[1:]):
@@ -310,11 +284,6 @@ def stroke_points(stroke, to_font):
             p = p[1:]
         pts += p
     return pts
-
-
-def glyph_of(font, ch):
-    glyphs = font.getGlyphSet()
-    return glyphs, glyphs[font.getBestCmap()[ord(ch)]]
 
 
 def character(font, ch, errors):
@@ -363,10 +332,8 @@ def character(font, ch, errors):
                 errors.append(where + ": a line across is written to the right")
         strokes.append([to_picture(p) for p in pts])
 
-    pen = SVGPathPen(glyphs, ntos=lambda v: ("%.1f" % v).rstrip("0").rstrip("."))
-    merged = BooleanGlyph()
-    glyph.draw(CubicPen(merged.getPen(), glyphs))
-    merged.removeOverlap().draw(
+    pen = path_pen(glyphs)
+    outline(glyph, glyphs).draw(
         TransformPen(pen, (SCALE, 0, 0, -SCALE, -left * SCALE, FRAME_TOP * SCALE)))
     record = {
         "ch": ch,
@@ -383,15 +350,6 @@ def character(font, ch, errors):
         "strokes": strokes,
     }
     return record, pen.getCommands()
-
-
-def colour(i):
-    hue = (i * 0.381966) % 1.0
-    light = (0.55, 0.5, 0.62)[i % 3]
-    r, g, b = colorsys.hls_to_rgb(hue, light, 0.85)
-    dr, dg, db = colorsys.hls_to_rgb(hue, light * 0.55, 0.75)
-    hexc = lambda r, g, b: "#%02X%02X%02X" % (round(r * 255), round(g * 255), round(b * 255))
-    return hexc(r, g, b), hexc(dr, dg, db)
 
 
 def svg(record, body, what):
@@ -426,7 +384,7 @@ def outputs(font_file):
     for i, ch in enumerate(ORDER):
         record, path = character(font, ch, errors)
         records.append(record)
-        fill, dark = colour(i)
+        fill, dark = letter_colour(i)
         out["pictures/trace/%s_fill.svg" % record["id"]] = svg(
             record, '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" '
             'stroke-linejoin="round"/>\n' % (path, fill, dark, FILL_STROKE), "filled")
