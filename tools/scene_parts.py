@@ -90,3 +90,92 @@ def write_outputs(files, content, check):
         return 1 if stale else 0
     print("wrote %d files" % len(stale))
     return 0
+
+
+# ---- The lesson scenes' common frame (canvas units; the reference is 1920 x 1080) --------------
+
+LESSON_BUTTON = 136  # a lesson button's side
+# Where the corner and side buttons sit: their centres this far in from the screen's edges.
+BUTTON_SIDE_GAP = 28 + LESSON_BUTTON / 2
+BUTTON_TOP_GAP = 24 + LESSON_BUTTON / 2
+
+
+def fill_parent():
+    """A rect that covers its parent whatever the screen's shape."""
+    return rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0))
+
+
+def lesson_camera():
+    """The scene object "LessonCamera": the lessons' camera, kept to the screen's shape."""
+    return {"name": "LessonCamera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#B5E4FA"},
+        {"type": "aspectRationManage", "cam": "LessonCamera", "def_width": 9.6,
+         "def_height": 5.4, "mainTainWidth": True, "SetAsStartUp": False,
+         "tabOnly": True, "setCustom": False, "customSize": 0}]}
+
+
+def lesson_canvas(children):
+    """The scene object "CanvasUi": the lesson's overlay canvas, scaled from the reference size and
+    taking touches, over the lesson camera."""
+    return {"name": "CanvasUi", "rect": {}, "components": [
+        {"type": "Canvas", "renderMode": 0, "sortingOrder": 10, "worldCamera": "LessonCamera"},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
+         "matchWidthOrHeight": 0.5},
+        {"type": "GraphicRaycaster"}],
+        "children": children}
+
+
+def sky_background():
+    """The sky behind a lesson: it covers any screen shape without being stretched."""
+    return {"name": "Background", "rect": fill_parent(),
+            "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
+                                             "aspectRatio": 1.78}]}
+
+
+def lesson_button(name, picture, anchor, pos, target, method):
+    """An animated lesson button showing `picture` ("ui/btn_next"): its figure rests on the
+    "Idle_2" bounce; a touch calls `method` on the object `target` (none when `method` is None)."""
+    comps = [{"type": "SkeletonGraphic", "rig": "lesson/" + picture.split("/")[1],
+              "startingAnimation": "Idle_2", "startingLoop": False}, {"type": "Button"}]
+    if method:
+        comps[1]["onClick"] = [{"target": target, "method": method}]
+    return {"name": name, "rect": rect(anchors=anchor, pos=pos, size=(LESSON_BUTTON, LESSON_BUTTON)),
+            "components": comps}
+
+
+def lesson_buttons(target, side_y=0, restart=None):
+    """Restart (top right), previous and next (the side edges, `side_y` from the middle)."""
+    return [
+        lesson_button("RestartButton", "ui/btn_restart", (1, 1), (-BUTTON_SIDE_GAP, -BUTTON_TOP_GAP),
+                      target, restart),
+        lesson_button("PrevButton", "ui/btn_previous", (0, 0.5), (BUTTON_SIDE_GAP, side_y), target,
+                      "OnPreviousButtonClick"),
+        lesson_button("NextButton", "ui/btn_next", (1, 0.5), (-BUTTON_SIDE_GAP, side_y), target,
+                      "OnNextButtonClick")]
+
+
+def home_button(target, method):
+    """The way home, in the top-left corner."""
+    return lesson_button("BackButton", "ui/btn_home", (0, 1), (BUTTON_SIDE_GAP, -BUTTON_TOP_GAP),
+                         target, method)
+
+
+def layer(name, children, tag=None, note=None):
+    """A group that covers the canvas, holding `children`."""
+    g = {"name": name}
+    if tag:
+        g["tag"] = tag
+    if note:
+        g["note"] = note
+    g["rect"] = fill_parent()
+    g["children"] = children
+    return g
+
+
+# The templates drawn over every lesson: the feedback characters and the exit slider.
+OVERLAY_TEMPLATES = [{"template": "Feedback/FeedbackManager"}, {"template": "Lesson/ExitSlider"}]
+
+
+def overlays():
+    """The group "Overlays", the last of a lesson canvas's children."""
+    return layer("Overlays", [dict(t) for t in OVERLAY_TEMPLATES])

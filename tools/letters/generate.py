@@ -16,24 +16,22 @@ Needs Debian's python3-fonttools, python3-booleanoperations and fonts-sil-andika
 """
 
 import argparse
-import colorsys
 import gzip
 import json
 import os
 import sys
 
-from booleanOperations.booleanGlyph import BooleanGlyph
-from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
+# The other picture tools reach the shared outline helpers through this module too.
+from glyphs import DEFAULT_FONT, CubicPen, glyph_of, letter_colour, outline, path_pen  # noqa: E402,F401
 from scene_parts import write_outputs  # noqa: E402
-DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
+
 FONT_COPYRIGHT = "/usr/share/doc/fonts-sil-andika/copyright"
 
 LETTERS = [chr(c) for c in range(ord("A"), ord("Z") + 1)]
@@ -58,53 +56,11 @@ HOP_SECONDS = 1.0    # one hop; the letters differ a little, so a whole word doe
 TOOL = "tools/letters/generate.py"
 
 
-def letter_colour(i):
-    """A bright, friendly colour of its own for letter i; neighbours in the alphabet differ."""
-    hue = (i * 0.381966) % 1.0  # the golden angle spreads 26 hues well
-    light = (0.55, 0.5, 0.62)[i % 3]  # and three lightnesses tell the close hues apart
-    r, g, b = colorsys.hls_to_rgb(hue, light, 0.85)
-    dr, dg, db = colorsys.hls_to_rgb(hue, light * 0.55, 0.75)
-    hexc = lambda r, g, b: "#%02X%02X%02X" % (round(r * 255), round(g * 255), round(b * 255))
-    return hexc(r, g, b), hexc(dr, dg, db)
-
-
-class CubicPen(BasePen):
-    """Passes a glyph on with its quadratic curves as cubic ones (the overlap removal's input)."""
-
-    def __init__(self, out):
-        super().__init__(None)
-        self.out = out
-
-    def _moveTo(self, p):
-        self.out.moveTo(p)
-
-    def _lineTo(self, p):
-        self.out.lineTo(p)
-
-    def _curveToOne(self, a, b, c):
-        self.out.curveTo(a, b, c)
-
-    def _closePath(self):
-        self.out.closePath()
-
-    def _endPath(self):
-        self.out.endPath()
-
-
-def outline(glyph):
-    """The glyph as one outline: fonts build letters such as K and W from overlapping strokes,
-    whose inner edges would show in an outlined picture."""
-    merged = BooleanGlyph()
-    glyph.draw(CubicPen(merged.getPen()))
-    return merged.removeOverlap()
-
-
 def glyph_path(font, letter):
     """The letter's outline as SVG path data in canvas pixels (y down), placed on the canvas."""
-    glyphs = font.getGlyphSet()
-    name = font.getBestCmap()[ord(letter)]
+    glyphs, glyph = glyph_of(font, letter)
     bounds = BoundsPen(glyphs)
-    glyphs[name].draw(bounds)
+    glyph.draw(bounds)
     x0, y0, x1, y1 = bounds.bounds
     cap = font["OS/2"].sCapHeight or (y1 - y0)
     sx = sy = CAP / cap
@@ -115,8 +71,8 @@ def glyph_path(font, letter):
         sy = max(sx, sy * MAX_SQUEEZE)
     # Centred across; standing on the baseline (y grows downwards in SVG).
     dx = W / 2 - (x0 + x1) / 2 * sx
-    pen = SVGPathPen(glyphs, ntos=lambda v: ("%.1f" % v).rstrip("0").rstrip("."))
-    outline(glyphs[name]).draw(TransformPen(pen, (sx, 0, 0, -sy, dx, BASELINE)))
+    pen = path_pen(glyphs)
+    outline(glyph, glyphs).draw(TransformPen(pen, (sx, 0, 0, -sy, dx, BASELINE)))
     return pen.getCommands()
 
 

@@ -25,25 +25,23 @@ Needs Debian's python3-fonttools, python3-booleanoperations and fonts-sil-andika
 """
 
 import argparse
-import colorsys
 import json
 import math
 import os
 import sys
 
-from booleanOperations.booleanGlyph import BooleanGlyph
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from scene_parts import image, rect, source, write_outputs  # noqa: E402
+from glyphs import DEFAULT_FONT, glyph_of, letter_colour, outline, path_pen  # noqa: E402
+from scene_parts import (fill_parent, home_button, layer, lesson_buttons, lesson_camera,  # noqa: E402
+                         lesson_canvas, overlays, sky_background, source, write_outputs)
 
-DEFAULT_FONT = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
 TOOL = "tools/trace/generate.py"
 
 # Every character on one vertical frame (font units), so capitals, small letters and digits keep
@@ -249,29 +247,6 @@ def edge_distance(polys, x, y):
     return best
 
 
-class CubicPen(BasePen):
-    """Passes a glyph on with its quadratic curves as cubic ones (the overlap removal's input)."""
-
-    def __init__(self, out, glyphs):
-        super().__init__(glyphs)
-        self.out = out
-
-    def _moveTo(self, p):
-        self.out.moveTo(p)
-
-    def _lineTo(self, p):
-        self.out.lineTo(p)
-
-    def _curveToOne(self, a, b, c):
-        self.out.curveTo(a, b, c)
-
-    def _closePath(self):
-        self.out.closePath()
-
-    def _endPath(self):
-        self.out.endPath()
-
-
 def line_points(pts):
     out = [pts[0]]
     for a, b in zip(pts, pts[1:]):
@@ -310,11 +285,6 @@ def stroke_points(stroke, to_font):
             p = p[1:]
         pts += p
     return pts
-
-
-def glyph_of(font, ch):
-    glyphs = font.getGlyphSet()
-    return glyphs, glyphs[font.getBestCmap()[ord(ch)]]
 
 
 def character(font, ch, errors):
@@ -363,10 +333,8 @@ def character(font, ch, errors):
                 errors.append(where + ": a line across is written to the right")
         strokes.append([to_picture(p) for p in pts])
 
-    pen = SVGPathPen(glyphs, ntos=lambda v: ("%.1f" % v).rstrip("0").rstrip("."))
-    merged = BooleanGlyph()
-    glyph.draw(CubicPen(merged.getPen(), glyphs))
-    merged.removeOverlap().draw(
+    pen = path_pen(glyphs)
+    outline(glyph, glyphs).draw(
         TransformPen(pen, (SCALE, 0, 0, -SCALE, -left * SCALE, FRAME_TOP * SCALE)))
     record = {
         "ch": ch,
@@ -383,15 +351,6 @@ def character(font, ch, errors):
         "strokes": strokes,
     }
     return record, pen.getCommands()
-
-
-def colour(i):
-    hue = (i * 0.381966) % 1.0
-    light = (0.55, 0.5, 0.62)[i % 3]
-    r, g, b = colorsys.hls_to_rgb(hue, light, 0.85)
-    dr, dg, db = colorsys.hls_to_rgb(hue, light * 0.55, 0.75)
-    hexc = lambda r, g, b: "#%02X%02X%02X" % (round(r * 255), round(g * 255), round(b * 255))
-    return hexc(r, g, b), hexc(dr, dg, db)
 
 
 def svg(record, body, what):
@@ -426,7 +385,7 @@ def outputs(font_file):
     for i, ch in enumerate(ORDER):
         record, path = character(font, ch, errors)
         records.append(record)
-        fill, dark = colour(i)
+        fill, dark = letter_colour(i)
         out["pictures/trace/%s_fill.svg" % record["id"]] = svg(
             record, '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" '
             'stroke-linejoin="round"/>\n' % (path, fill, dark, FILL_STROKE), "filled")
@@ -476,27 +435,14 @@ def write_preview(out, file, only=None):
 
 # ---- The lesson scene (canvas units; the reference is 1920 x 1080, origin at the centre) --------
 
-BUTTON = 136
 CHARACTER_HEIGHT = 760  # the character's box on screen: about the height between the buttons
 
 
-def lesson_button(name, picture, anchor, pos, method):
-    comps = [{"type": "SkeletonGraphic", "rig": "lesson/" + picture.split("/")[1],
-              "startingAnimation": "Idle_2", "startingLoop": False}, {"type": "Button"}]
-    if method:
-        comps[1]["onClick"] = [{"target": "CanvasUi/Board", "method": method}]
-    return {"name": name, "rect": rect(anchors=anchor, pos=pos, size=(BUTTON, BUTTON)),
-            "components": comps}
-
-
 def scene():
-    half = BUTTON / 2
-    full = dict(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0))
+    board = "CanvasUi/Board"
     canvas_children = [
-        {"name": "Background", "rect": rect(**full),
-         "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
-                                          "aspectRatio": 1.78}]},
-        {"name": "Board", "rect": rect(**full),
+        sky_background(),
+        {"name": "Board", "rect": fill_parent(),
          "note": "The tracing lesson: it builds the traced character here and takes its touches.",
          "components": [{
              "type": "TraceLesson",
@@ -515,43 +461,22 @@ def scene():
              "inkColor": "#3B2F6BFF", "dotColor": "#2EAD60FF",
              "blotPicture": "ui/circle_white", "dotPicture": "ui/circle_white",
              "arrowPicture": "trace/arrow"}]},
-        {"name": "Buttons", "tag": "Open",
-         "rect": rect(**full),
-         "children": [
-             lesson_button("RestartButton", "ui/btn_restart", (1, 1), (-28 - half, -24 - half),
-                           "OnReloadClick"),
-             lesson_button("PrevButton", "ui/btn_previous", (0, 0.5), (28 + half, 0),
-                           "OnPreviousButtonClick"),
-             lesson_button("NextButton", "ui/btn_next", (1, 0.5), (-28 - half, 0),
-                           "OnNextButtonClick")]},
-        {"name": "Leave", "note": "The way home, touchable at all times.",
-         "rect": rect(**full),
-         "children": [lesson_button("BackButton", "ui/btn_home", (0, 1), (28 + half, -24 - half),
-                                    "OnClickBackScreen")]},
-        {"name": "Overlays", "rect": rect(**full),
-         "children": [{"template": "Feedback/FeedbackManager"}, {"template": "Lesson/ExitSlider"}]},
+        layer("Buttons", lesson_buttons(board, restart="OnReloadClick"), tag="Open"),
+        layer("Leave", [home_button(board, "OnClickBackScreen")],
+              note="The way home, touchable at all times."),
+        overlays(),
     ]
     return {
         "note": "The tracing lesson scene, generated by %s: edit the generator, not this file."
                 % TOOL,
         "objects": [
-            {"name": "LessonCamera", "tag": "MainCamera", "components": [
-                {"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#B5E4FA"},
-                {"type": "aspectRationManage", "cam": "LessonCamera", "def_width": 9.6,
-                 "def_height": 5.4, "mainTainWidth": True, "SetAsStartUp": False,
-                 "tabOnly": True, "setCustom": False, "customSize": 0}]},
+            lesson_camera(),
             {"name": "LessonScripts", "children": [
                 {"name": "Voice", "components": [source()]},
                 {"name": "Complete", "components": [source("sfx/complete")]}]},
             {"name": "audio", "tag": "audio", "children": [
                 {"name": "AudioSourceCmltSound", "components": [source("sfx/complete")]}]},
-            {"name": "CanvasUi", "rect": {}, "components": [
-                {"type": "Canvas", "renderMode": 0, "sortingOrder": 10,
-                 "worldCamera": "LessonCamera"},
-                {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
-                 "matchWidthOrHeight": 0.5},
-                {"type": "GraphicRaycaster"}],
-             "children": canvas_children},
+            lesson_canvas(canvas_children),
         ],
     }
 
