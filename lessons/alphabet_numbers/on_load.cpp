@@ -16,6 +16,7 @@
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "lessons/alphabet_numbers/piece_target.h"
+#include "lessons/common/lesson_step.h"
 #include "lessons/common/stop_all.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
@@ -314,23 +315,11 @@ void OnLoad::OnReloadClick() {
 }
 
 void OnLoad::OnClickBackScreen() {
-    // A second press while the lesson is already leaving (the gate is closed) changes nothing.
-    if (!shell::InputOpen()) return;
-    InputManager* gate = InputManager::instance.get();
-    if (gate) gate->isCanInput(false);
-    shell::PlaySound("SettingButtonClick");
-    engine::Scene* active = engine::world().scenes().activeScene();
-    if (!active || active->name() == GameController::kHomeScene) {
-        if (gate) gate->isCanInput(true);
-        return;
-    }
-    if (StopAll* clip = StopAll::obj.get())
-        if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
-    if (engine::AudioSource* sound = finalSoundAudioSource.get()) sound->stop();
-    if (GameController* controller = GameController::instance.get())
-        controller->SceneUnLoad(active->name());
-    else
-        engine::logLine("OnLoad: no GameController to leave the lesson with");
+    LeaveLesson("OnLoad", [this] {
+        if (StopAll* clip = StopAll::obj.get())
+            if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
+        if (engine::AudioSource* sound = finalSoundAudioSource.get()) sound->stop();
+    });
 }
 
 void OnLoad::DataResetForNextPrevious() {

@@ -1,9 +1,16 @@
 #include "lessons/common/lesson_step.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/motion/tween.h"
 #include "lessons/common/drop_target.h"
 #include "lessons/common/feedback_manager.h"
+#include "shell/game_controller.h"
+#include "shell/input_manager.h"
+#include "shell/shell_calls.h"
 
 namespace {
 
@@ -34,4 +41,21 @@ void EndLessonItem(const LessonItemParts& parts) {
         killTweensUnder(*layer);
         layer->setLocalScale({1, 1, 1});
     }
+}
+
+void LeaveLesson(std::string_view who, const std::function<void()>& stopOwn) {
+    if (!shell::InputOpen()) return;
+    InputManager* gate = InputManager::instance.get();
+    if (gate) gate->isCanInput(false);
+    shell::PlaySound("SettingButtonClick");
+    engine::Scene* active = engine::world().scenes().activeScene();
+    if (!active || active->name() == GameController::kHomeScene) {
+        if (gate) gate->isCanInput(true);
+        return;
+    }
+    if (stopOwn) stopOwn();
+    if (GameController* controller = GameController::instance.get())
+        controller->SceneUnLoad(active->name());
+    else
+        engine::logLine(std::string(who) + ": no GameController to leave the lesson with");
 }

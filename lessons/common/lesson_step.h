@@ -7,9 +7,14 @@
 // character on screen and its voice), the explanation clip with its sounds, the closing sound,
 // and the tweens on the lesson's top layer, which comes back whole (active, full size). The
 // rebuild then builds the new item from nothing, visibly.
-// Meets: FeedbackManager (EndAnswer), the kinds' lesson controllers (which name their parts).
+//
+// Leaving the lesson (the back button, Escape, the closing panel) is one path for every kind too.
+// Meets: FeedbackManager (EndAnswer), the kinds' lesson controllers (which name their parts),
+// GameController (SceneUnLoad), InputManager (the gate).
 #pragma once
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -25,3 +30,10 @@ struct LessonItemParts {
 
 // Ends the open item's work (see above). Every drop target in the scene counts as an owner too.
 void EndLessonItem(const LessonItemParts& parts);
+
+// Leaves the open lesson for the home screen. Only while input is open: a second press while the
+// lesson is already leaving changes nothing. The gate closes, the click sounds, and when the home
+// screen is already the active scene the gate opens again and nothing else happens. Otherwise
+// `stopOwn` stops what the kind itself plays (its voice, its clip) and the active scene unloads.
+// `who` names the caller in the log line when there is no controller to leave with.
+void LeaveLesson(std::string_view who, const std::function<void()>& stopOwn);

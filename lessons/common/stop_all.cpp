@@ -95,9 +95,15 @@ void StopAll::start() {
     for (auto* s : object().getComponentsInChildren<engine::SkeletonGraphic>())
         skeletonGraphicList.emplace_back(s);
 
-    // The clip is drawn through the main camera and takes no touches.
+    // The clip is drawn through the main camera, whole, and takes no touches.
     engine::Camera* mainCamera = engine::Camera::main();
     for (engine::Canvas* canvas : object().root()->getComponentsInChildren<engine::Canvas>()) {
+        auto* scaler = canvas->object().getComponent<engine::CanvasScaler>();
+        if (scaler && scaler->uiScaleMode == engine::CanvasScaler::ScaleWithScreenSize) {
+            engine::Rect area = engine::ui::canvasArea();
+            scaler->matchWidthOrHeight = MatchToFit({area.w, area.h}, scaler->referenceResolution,
+                                                    scaler->matchWidthOrHeight);
+        }
         if (canvas->object().name() != kKeepRenderMode) {
             canvas->renderMode = engine::Canvas::CameraSpace;
             canvas->worldCamera = mainCamera;
@@ -140,6 +146,13 @@ void StopAll::StopEvent() {
         playSound();
     }
     setButtonRaycastOn();
+}
+
+float StopAll::MatchToFit(engine::Vec2 screen, engine::Vec2 reference, float match) {
+    const float scale = engine::CanvasScaler::scaleFor(screen, reference, match);
+    // A hair of slack, so that a screen of the reference's own shape keeps its match.
+    const float slack = 1.001f;
+    return reference.y * scale > screen.y * slack ? 1.0f : match;
 }
 
 void StopAll::CompleteWithoutClip(const std::string& reference) {

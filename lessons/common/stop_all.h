@@ -83,6 +83,11 @@ class StopAll : public engine::Component {
     // reference's last part (the item, as a clip's name would give it); the navigation buttons are
     // freed, a word lesson's final panel opens, and the rate pop-up is offered.
     static void CompleteWithoutClip(const std::string& reference);
+    // The width/height match of a clip canvas on `screen`: `match` itself while the `reference`
+    // height stays on the screen with it, otherwise 1 (the height is matched), so that the clip's
+    // card, drawn the reference's full height, is never cut at the top and bottom on wide
+    // phones. The sides of the reference are background and may go off a narrower screen.
+    static float MatchToFit(engine::Vec2 screen, engine::Vec2 reference, float match);
     void StopAnimation();
     // Plays the clip again from its start.
     void ReStartAnim();

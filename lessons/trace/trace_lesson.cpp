@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "lessons/common/feedback_manager.h"
+#include "lessons/common/lesson_step.h"
 #include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
@@ -346,19 +347,7 @@ void TraceLesson::OnReloadClick() {
 }
 
 void TraceLesson::OnClickBackScreen() {
-    // A second press while the lesson is already leaving (the gate is closed) changes nothing.
-    if (!shell::InputOpen()) return;
-    InputManager* gate = InputManager::instance.get();
-    if (gate) gate->isCanInput(false);
-    shell::PlaySound("SettingButtonClick");
-    engine::Scene* active = engine::world().scenes().activeScene();
-    if (!active || active->name() == GameController::kHomeScene) {
-        if (gate) gate->isCanInput(true);
-        return;
-    }
-    if (engine::AudioSource* voice = voiceSource.get()) voice->stop();
-    if (GameController* controller = GameController::instance.get())
-        controller->SceneUnLoad(active->name());
-    else
-        engine::logLine("TraceLesson: no GameController to leave the lesson with");
+    LeaveLesson("TraceLesson", [this] {
+        if (engine::AudioSource* voice = voiceSource.get()) voice->stop();
+    });
 }

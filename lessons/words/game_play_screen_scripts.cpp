@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
 #include "engine/ui/input.h"
+#include "lessons/common/lesson_step.h"
 #include "lessons/common/stop_all.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/word_rebuild.h"
@@ -145,19 +146,13 @@ void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
 }
 
 void GamePlayScreenScripts::OnBackClick() {
-    // Only while input is open, with the click sound.
-    if (!shell::InputOpen()) return;
-    shell::PlaySound("SettingButtonClick");
     // The explanation clip and the final panel's sound stop before the lesson goes.
-    if (StopAll* clip = StopAll::obj.get())
-        if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
-    if (Animate* panel = Animate::instance.get())
-        if (engine::AudioSource* sound = panel->finalAudioSource.get()) sound->stop();
-    // The lesson's screen unloads.
-    if (GameController* gc = GameController::instance.get())
-        gc->SceneUnLoad("PlayScreen");
-    else
-        engine::logLine("GamePlayScreenScripts: no GameController to leave the lesson");
+    LeaveLesson("GamePlayScreenScripts", [] {
+        if (StopAll* clip = StopAll::obj.get())
+            if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
+        if (Animate* panel = Animate::instance.get())
+            if (engine::AudioSource* sound = panel->finalAudioSource.get()) sound->stop();
+    });
 }
 
 ENGINE_REGISTER_COMPONENT(GamePlayScreenScripts);

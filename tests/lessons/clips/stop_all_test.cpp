@@ -385,3 +385,31 @@ TEST_F(ClipTest, ABrokenClipReferenceCompletesTheLessonAndNamesTheReference) {
 }
 
 }  // namespace
+
+// The clip's card is drawn the reference's full height: on every screen shape it stays whole
+// from top to bottom, and the screens it already fitted keep the authored match.
+TEST_F(ClipTest, TheClipCanvasKeepsTheReferenceHeightOnEveryScreenShape) {
+    struct Case {
+        int w, h;
+        bool keepsMatch;
+    };
+    const Case cases[] = {
+        {1920, 1080, true},  {2732, 2048, true},  {1080, 2400, true},
+        {2400, 1080, false}, {2560, 1080, false}, {3200, 1440, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::Screen::set(c.w, c.h, 160);
+        if (root) Object::destroyImmediate(root);
+        buildClip();
+        auto* scaler = canvas->object().addComponent<engine::CanvasScaler>();
+        scaler->uiScaleMode = engine::CanvasScaler::ScaleWithScreenSize;
+        scaler->referenceResolution = {1920, 1080};
+        scaler->matchWidthOrHeight = 0.5f;
+        frame();
+        engine::Rect area = engine::ui::canvasArea();
+        EXPECT_LE(scaler->referenceResolution.y * scaler->scaleFactor(), area.h + 0.5f);
+        if (c.keepsMatch) EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
+    }
+    engine::Screen::set(1920, 1080, 160);
+}
