@@ -211,13 +211,7 @@ void TraceLesson::Answer(StrokeJudge::Verdict v) {
                 ink->setName("Stroke" + std::to_string(judge_.currentStroke()));
                 ink->setParent(written_.get(), false);
             }
-            engine::Object* fresh = engine::Object::create("Ink", character_.get());
-            fresh->rect().anchorMin = {0, 0};
-            fresh->rect().anchorMax = {1, 1};
-            fresh->setSizeDelta({0, 0});
-            fresh->setAnchoredPosition({0, 0});
-            ink_ = fresh;
-            inkDrawn_ = 0;
+            StartFreshInk();
             if (v == V::AllDone) Finish();
             break;
         }
@@ -259,7 +253,12 @@ void TraceLesson::FadeInk() {
     for (auto* img : ink->getComponentsInChildren<engine::Image>(true))
         engine::tween::fade(img, 0, fadeSeconds).linkTo(img);
     engine::Object::destroy(ink, fadeSeconds);
-    engine::Object* fresh = engine::Object::create("Ink", c);
+    StartFreshInk();
+}
+
+void TraceLesson::StartFreshInk() {
+    // The stroke being written: an empty layer over the whole character.
+    engine::Object* fresh = engine::Object::create("Ink", character_.get());
     fresh->rect().anchorMin = {0, 0};
     fresh->rect().anchorMax = {1, 1};
     fresh->setSizeDelta({0, 0});

@@ -129,6 +129,7 @@ class TraceLesson : public engine::Component {
     void Answer(StrokeJudge::Verdict v);
     void DrawInk();
     void FadeInk();
+    void StartFreshInk();
     void ShowDot();
     void Finish();
     void Step(int step);

@@ -47,7 +47,7 @@ import tempfile
 import time
 import wave
 
-from levels import loudness
+from levels import loudness, read_wav
 
 # Bump when the processing below changes in a way that changes the sound, so
 # every cached line is made again.
@@ -177,22 +177,6 @@ def load_manifest(path):
 
 
 # ---------------------------------------------------------------- samples
-
-
-def read_wav(path):
-    """Returns (rate, mono int16 samples)."""
-    with wave.open(path, "rb") as w:
-        rate, ch, width, n = w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes()
-        raw = w.readframes(n)
-    if width != 2:
-        raise ValueError(f"{path}: expected 16-bit samples, got {8 * width}-bit")
-    s = array.array("h")
-    s.frombytes(raw)
-    if sys.byteorder == "big":
-        s.byteswap()
-    if ch > 1:
-        s = array.array("h", s[::ch])
-    return rate, s
 
 
 def write_wav(path, samples, rate=RATE):

@@ -137,6 +137,22 @@ def onset(samples, rate):
     return None
 
 
+def read_wav(src, name=None):
+    """(rate, mono int16 samples) of a 16-bit WAV: a path or an open file (`name` for errors)."""
+    with wave.open(src, "rb") as w:
+        rate, ch, width, n = w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getnframes()
+        raw = w.readframes(n)
+    if width != 2:
+        raise ValueError(f"{name or src}: expected 16-bit samples, got {8 * width}-bit")
+    s = array.array("h")
+    s.frombytes(raw)
+    if sys.byteorder == "big":
+        s.byteswap()
+    if ch > 1:
+        s = array.array("h", s[::ch])
+    return rate, s
+
+
 def read_clip(path):
     """(rate, float samples) of a shipped clip: .ogg through oggdec, or a 16-bit WAV."""
     if path.endswith(".ogg"):
@@ -147,16 +163,8 @@ def read_clip(path):
         src = io.BytesIO(proc.stdout)
     else:
         src = path
-    with wave.open(src, "rb") as w:
-        rate, ch, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
-        raw = w.readframes(w.getnframes())
-    if width != 2:
-        raise ValueError(f"{path}: expected 16-bit samples, got {8 * width}-bit")
-    s = array.array("h")
-    s.frombytes(raw)
-    if sys.byteorder == "big":
-        s.byteswap()
-    return rate, array.array("d", (v / 32768.0 for v in s[::ch]))
+    rate, s = read_wav(src, path)
+    return rate, array.array("d", (v / 32768.0 for v in s))
 
 
 def kind_of(line_id):
