@@ -50,64 +50,53 @@ source_of() {
 built() { [ -f "$deps/stamps/$1" ]; }
 stamp() { mkdir -p "$deps/stamps"; touch "$deps/stamps/$1"; }
 
+# Builds one library from its source package with its own CMake build, unless it is built.
+cmake_dep() {
+  local name=$1 pkg=$2
+  shift 2
+  built "$name" && return 0
+  local src; src=$(source_of "$pkg" "$pkg")
+  emcmake_cmake -S "$src" -B "$deps/build/$name" "$@" >/dev/null
+  cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
+  cmake --install "$deps/build/$name" >/dev/null
+  stamp "$name"
+}
+
+# The same through the library's autotools build (inside its unpacked source).
+autotools_dep() {
+  local name=$1 pkg=$2
+  shift 2
+  built "$name" && return 0
+  local src; src=$(source_of "$pkg" "$pkg")
+  (cd "$src" && emconfigure ./configure --host=wasm32 --disable-shared --prefix="$prefix" \
+    CFLAGS=-O2 "$@" >/dev/null && emmake make -j"$jobs" >/dev/null && emmake make install >/dev/null)
+  stamp "$name"
+}
+
 build_deps() {
   mkdir -p "$prefix"
-  if ! built sdl2; then
-    local src; src=$(source_of libsdl2 libsdl2)
-    emcmake_cmake -S "$src" -B "$deps/build/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DSDL2_DISABLE_SDL2MAIN=ON >/dev/null
-    cmake --build "$deps/build/sdl2" -j"$jobs" >/dev/null
-    cmake --install "$deps/build/sdl2" >/dev/null
-    stamp sdl2
-  fi
-  if ! built freetype; then
-    local src; src=$(source_of freetype freetype)
-    emcmake_cmake -S "$src" -B "$deps/build/freetype" -DBUILD_SHARED_LIBS=OFF \
-      -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-      -DFT_DISABLE_BROTLI=ON >/dev/null
-    cmake --build "$deps/build/freetype" -j"$jobs" >/dev/null
-    cmake --install "$deps/build/freetype" >/dev/null
-    stamp freetype
-  fi
-  if ! built sdl2_ttf; then
-    local src; src=$(source_of libsdl2-ttf libsdl2-ttf)
-    emcmake_cmake -S "$src" -B "$deps/build/sdl2_ttf" -DBUILD_SHARED_LIBS=OFF \
-      -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
-      -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-      -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
-    cmake --build "$deps/build/sdl2_ttf" -j"$jobs" >/dev/null
-    cmake --install "$deps/build/sdl2_ttf" >/dev/null
-    stamp sdl2_ttf
-  fi
-  if ! built sdl2_image; then
-    local src; src=$(source_of libsdl2-image libsdl2-image)
-    emcmake_cmake -S "$src" -B "$deps/build/sdl2_image" -DBUILD_SHARED_LIBS=OFF \
-      -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-      -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
-      -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
-      -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
-      -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-      -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-      -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
-    cmake --build "$deps/build/sdl2_image" -j"$jobs" >/dev/null
-    cmake --install "$deps/build/sdl2_image" >/dev/null
-    stamp sdl2_image
-  fi
+  cmake_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL2_DISABLE_SDL2MAIN=ON
+  cmake_dep freetype freetype -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON
+  cmake_dep sdl2_ttf libsdl2-ttf -DBUILD_SHARED_LIBS=OFF \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  cmake_dep sdl2_image libsdl2-image -DBUILD_SHARED_LIBS=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2"
   # libogg's and libvorbis's CMake builds stop at check_type_size under emscripten: their
   # autotools builds work.
-  if ! built ogg; then
-    local src; src=$(source_of libogg libogg)
-    (cd "$src" && emconfigure ./configure --host=wasm32 --disable-shared --prefix="$prefix" \
-      CFLAGS=-O2 >/dev/null && emmake make -j"$jobs" >/dev/null && emmake make install >/dev/null)
-    stamp ogg
-  fi
-  if ! built vorbis; then
-    local src; src=$(source_of libvorbis libvorbis)
-    (cd "$src" && emconfigure ./configure --host=wasm32 --disable-shared --disable-oggtest \
-      --disable-docs --disable-examples --prefix="$prefix" --with-ogg="$prefix" CFLAGS=-O2 \
-      >/dev/null && emmake make -j"$jobs" >/dev/null && emmake make install >/dev/null)
-    stamp vorbis
-  fi
+  autotools_dep ogg libogg
+  autotools_dep vorbis libvorbis --disable-oggtest --disable-docs --disable-examples \
+    --with-ogg="$prefix"
 }
 
 build_app() {
@@ -153,6 +142,10 @@ PY
 }
 
 case "${1:-build}" in
+  deps)
+    bash scripts/setup.sh --web
+    build_deps
+    ;;
   build)
     bash scripts/setup.sh --web
     build_deps

@@ -17,13 +17,9 @@
   const status = document.getElementById('status');
   const args = ['--content', '/content'];
   const scriptRun = scriptName !== null;
-  // A script runs with the seed it is given (the runner's default otherwise); the app itself
-  // draws a fresh one at every start, so that no two starts ask the same parent-gate questions.
-  let seed = params.get('seed');
-  if (seed === null && !scriptRun) {
-    const [high, low] = crypto.getRandomValues(new Uint32Array(2));
-    seed = ((BigInt(high) << 32n) | BigInt(low)).toString();
-  }
+  // A script runs with the seed it is given (the runner's default otherwise); without one the
+  // app draws a fresh seed at every start, as the desktop window does.
+  const seed = params.get('seed');
   if (seed !== null) args.push('--seed', seed);
 
   // What the page tells the tests and the budget measurements.

@@ -68,7 +68,6 @@ void DropTarget::RejectPiece(DragPiece& piece, engine::AudioSource* error, float
     }
     const float direction = alwaysUp || piece.newPos.y > object().position().y ? 1.0f : -1.0f;
     piece.newPos.y += direction * push;
-    // It comes to rest where it covers no other piece.
     // Once pushed off this target, it comes to rest where it covers no other piece or outline.
     bool stillHere = false;
     for (engine::Collider2D* t : PieceTriggers(piece.object()))

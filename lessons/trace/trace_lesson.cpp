@@ -317,11 +317,7 @@ void TraceLesson::Step(int step) {
     const auto k = it - labels->begin() + step;
     if (k < 0 || k >= static_cast<long>(labels->size())) return;
     LevelScreenEvent::loadObject = (*labels)[static_cast<size_t>(k)];
-    if (FeedbackManager* feedback = FeedbackManager::instance.get()) {
-        feedback->MethodForStopCoroutine();
-        feedback->ResetVariables();
-    }
-    Build();
+    Rebuild();
 }
 
 void TraceLesson::OnNextButtonClick() {
@@ -338,10 +334,15 @@ void TraceLesson::OnReloadClick() {
                                                   LevelScreenEvent::loadObject + "/reload_click");
     shell::DelayInput(1);
     shell::PlaySound("NumberClick");
-    if (FeedbackManager* feedback = FeedbackManager::instance.get()) {
-        feedback->MethodForStopCoroutine();
-        feedback->ResetVariables();
-    }
+    Rebuild();
+}
+
+void TraceLesson::Rebuild() {
+    // The old character's cheer, its timers and its voice end with it, as in every lesson step.
+    LessonItemParts parts;
+    parts.owners = {this};
+    parts.sounds = {voiceSource.get(), completeSource.get()};
+    EndLessonItem(parts);
     Build();
 }
 

@@ -130,6 +130,7 @@ class TraceLesson : public engine::Component {
     void DrawInk();
     void FadeInk();
     void StartFreshInk();
+    void Rebuild();
     void ShowDot();
     void Finish();
     void Step(int step);
