@@ -27,10 +27,10 @@ struct DraggedPiece {
         // The capital letters train's "W" lesson.
         if (!letters || !openLesson(*host, letters, "W", "PlayScreenAlphabet")) return;
         auto allSwept = [] {
-            PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+            PiecePopIn* pop = PiecePopIn::instance.get();
             engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
             if (!row) return false;
-            for (auto* c : row->getComponentsInChildren<CharControllerAlphabetNumber>())
+            for (auto* c : row->getComponentsInChildren<PieceController>())
                 if (!c->isDisposable) return false;
             return true;
         };

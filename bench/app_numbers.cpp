@@ -14,7 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "home/train_scroll.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "shell/level_screen_event.h"
@@ -22,7 +22,7 @@
 namespace {
 
 engine::Object* lessonRow() {
-    PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+    PiecePopIn* pop = PiecePopIn::instance.get();
     return pop ? pop->allCharactorTF.get() : nullptr;
 }
 
@@ -45,7 +45,7 @@ struct AdditionDrag {
     static bool allSwept() {
         engine::Object* row = lessonRow();
         if (!row) return false;
-        auto pieces = row->getComponentsInChildren<CharControllerAlphabetNumber>();
+        auto pieces = row->getComponentsInChildren<PieceController>();
         if (pieces.empty()) return false;
         for (auto* c : pieces)
             if (!c->isDisposable) return false;

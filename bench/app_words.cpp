@@ -34,9 +34,9 @@ struct DraggedLetter {
         // The words train's "Umbrella" lesson: eight letters.
         if (!words || !openLesson(*host, words, "UMBRELLA", "PlayScreen")) return;
         auto outlinesUp = [] {
-            return DataGetAndFeel::instance &&
-                   OpenLesson::Of(DataGetAndFeel::instance->object()).targets ==
-                       static_cast<int>(DataGetAndFeel::instance->spellCharacterArr.size());
+            return WordData::instance &&
+                   OpenLesson::Of(WordData::instance->object()).targets ==
+                       static_cast<int>(WordData::instance->spellCharacterArr.size());
         };
         for (int i = 0; i < 60 * 10 && !outlinesUp(); ++i) host->step();
         if (!outlinesUp()) return;

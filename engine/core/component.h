@@ -121,9 +121,12 @@ class Component : public Lifetime {
 }  // namespace engine
 
 // Inside a component class: names its type for the registry, schemas and deferred calls.
-#define ENGINE_COMPONENT(T)                                \
+#define ENGINE_COMPONENT(T) ENGINE_COMPONENT_NAMED(T, #T)
+// The same, for a class whose name in content differs from its C++ name (content keeps the name
+// it was authored with; the code reads in plain words).
+#define ENGINE_COMPONENT_NAMED(T, NAME)                    \
   public:                                                  \
-    static constexpr const char* kTypeName = #T;           \
+    static constexpr const char* kTypeName = NAME;         \
     const ::engine::ComponentType& type() const override { \
         return ::engine::componentType<T>();               \
     }                                                      \

@@ -1,10 +1,10 @@
 // The letter lessons and the number lessons as the shared lesson components see them
-// (lessons/common/lesson_kind.h): two kinds, which share the lesson controller (OnLoad) and so
-// the way they leave, their camera and their closing sound.
+// (lessons/common/lesson_kind.h): two kinds, which share the lesson controller (LetterNumberLesson)
+// and so the way they leave, their camera and their closing sound.
 #include "engine/core/log.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/letter_number_lessons.h"
 #include "lessons/alphabet_numbers/number_sentence_voice.h"
-#include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_kind.h"
@@ -14,10 +14,10 @@
 namespace {
 
 // What the letter and number lessons share: their controller.
-class OnLoadKind : public LessonKind {
+class LetterNumberKind : public LessonKind {
   public:
     bool DraggingComplete() const override {
-        OnLoad* onLoad = OnLoad::instance.get();
+        LetterNumberLesson* onLoad = LetterNumberLesson::instance.get();
         const LessonProgress* p = onLoad ? OpenLesson::Find(&onLoad->object()) : nullptr;
         return p && p->complete;
     }
@@ -27,19 +27,19 @@ class OnLoadKind : public LessonKind {
     }
 
     void Leave() override {
-        if (OnLoad* onLoad = OnLoad::instance.get())
+        if (LetterNumberLesson* onLoad = LetterNumberLesson::instance.get())
             onLoad->OnClickBackScreen();
         else
             engine::logLine("CloseEvent: the lesson has no OnLoad to leave with");
     }
 
     engine::Camera* LessonCamera() const override {
-        OnLoad* onLoad = OnLoad::instance.get();
+        LetterNumberLesson* onLoad = LetterNumberLesson::instance.get();
         return onLoad ? onLoad->playScreenCamera.get() : nullptr;
     }
 
     void PlayClosingSound(StopAll& player) override {
-        if (OnLoad* onLoad = OnLoad::instance.get())
+        if (LetterNumberLesson* onLoad = LetterNumberLesson::instance.get())
             if (engine::AudioSource* closing = onLoad->finalSoundAudioSource.get()) {
                 closing->play();
                 player.OfferRateAfter(static_cast<float>(closing->clip.length()));
@@ -47,8 +47,8 @@ class OnLoadKind : public LessonKind {
     }
 
   protected:
-    static OnLoad* Lesson() {
-        OnLoad* onLoad = OnLoad::instance.get();
+    static LetterNumberLesson* Lesson() {
+        LetterNumberLesson* onLoad = LetterNumberLesson::instance.get();
         if (!onLoad)
             engine::logLine(
                 "FeedbackManager: the lesson is complete but there is no OnLoad in the scene");
@@ -56,7 +56,7 @@ class OnLoadKind : public LessonKind {
     }
 };
 
-class LetterLessonKind : public OnLoadKind {
+class LetterLessonKind : public LetterNumberKind {
   public:
     Opening OpeningFor(Category::CategoryType) const override {
         return {"PlayScreenAlphabet", "Dragging Screen", false};
@@ -69,12 +69,12 @@ class LetterLessonKind : public OnLoadKind {
     bool CheersWithFirstAnswer() const override { return true; }
     // The letter's figures celebrate, then the clip comes.
     void CompletionEvents(FeedbackManager&) override {
-        if (OnLoad* onLoad = Lesson()) onLoad->FadeInAnimation();
+        if (LetterNumberLesson* onLoad = Lesson()) onLoad->FadeInAnimation();
     }
     ClipEnd ClipEnding() const override { return ClipEnd::RunsOn; }
 };
 
-class NumberLessonKind : public OnLoadKind {
+class NumberLessonKind : public LetterNumberKind {
   public:
     Opening OpeningFor(Category::CategoryType) const override {
         return {"PlayScreenNumbers", "Dragging Screen", false};
@@ -86,13 +86,13 @@ class NumberLessonKind : public OnLoadKind {
     // The number 1 plays its figure's celebration; a longer number speaks its number sentence
     // and brings the upper number down beside the equal sign.
     void CompletionEvents(FeedbackManager&) override {
-        OnLoad* onLoad = Lesson();
+        LetterNumberLesson* onLoad = Lesson();
         if (!onLoad) return;
         if (onLoad->isThisOne) {
             onLoad->FadeInAnimation();
             return;
         }
-        if (soundnumberGameplay* sound = soundnumberGameplay::instance.get())
+        if (NumberSentenceVoice* sound = NumberSentenceVoice::instance.get())
             sound->PlayFinalSound();
         else
             engine::logLine(

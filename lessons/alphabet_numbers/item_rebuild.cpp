@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/layout.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/number_sentence_voice.h"
-#include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
 #include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "lessons/common/feedback_manager.h"
@@ -24,7 +24,7 @@ bool letterCategory() {
 
 // The lesson's top layer (tag "AllAbove"), found among inactive objects too: the explanation clip
 // hides it.
-engine::Object* topLayer(OnLoad& lesson) {
+engine::Object* topLayer(LetterNumberLesson& lesson) {
     if (engine::Object* above = lesson.allAboveObj.get()) return above;
     engine::Object* found = nullptr;
     engine::world().forEachObject(
@@ -36,7 +36,7 @@ engine::Object* topLayer(OnLoad& lesson) {
 }
 
 // The explanation clip hid the lesson's top layer; the next item's sweep and slots live in it.
-void showTopLayer(OnLoad& lesson) {
+void showTopLayer(LetterNumberLesson& lesson) {
     if (engine::Object* above = lesson.allAboveObj.get()) {
         above->setActive(true);
         above->setLocalScale({1, 1, 1});
@@ -49,7 +49,7 @@ void showTopLayer(OnLoad& lesson) {
         /*activeOnly=*/false);
 }
 
-void resetCanvas(OnLoad& lesson) {
+void resetCanvas(LetterNumberLesson& lesson) {
     if (engine::Canvas* canvas = lesson.playScreenCanvas.get())
         canvas->renderMode = engine::Canvas::Overlay;
 }
@@ -70,14 +70,14 @@ void AllDateReset(GameController& gc) {
         gc.RebuildLesson(1, [] {});
         return;
     }
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (!lesson) {
         gc.RebuildLesson(1, FadeInDataForAlphabet);
         return missing("OnLoad");
     }
     // Nothing the old item scheduled may land in the new one.
     LessonItemParts parts;
-    parts.owners = {lesson, soundnumberGameplay::instance.get()};
+    parts.owners = {lesson, NumberSentenceVoice::instance.get()};
     parts.layer = topLayer(*lesson);
     parts.clips = {lesson->spellCompleteObjPrefab.get(), lesson->timelineNumberObj.get()};
     parts.sounds = {lesson->finalSoundAudioSource.get(), lesson->completeAudioSource.get()};
@@ -86,8 +86,8 @@ void AllDateReset(GameController& gc) {
 }
 
 void FadeInDataForAlphabet() {
-    OnLoad* lesson = OnLoad::instance.get();
-    PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
+    PiecePopIn* pop = PiecePopIn::instance.get();
     if (!lesson) return missing("OnLoad");
     if (!pop) missing("PopingEndRandom_new");
     engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
@@ -115,14 +115,13 @@ void FadeInDataForAlphabet() {
             engine::Object::destroyImmediate(row->child(0));
     }
     resetFeedback();
-    if (IdelAnimationPlayAlphabetNumber* idle = IdelAnimationPlayAlphabetNumber::instance.get())
-        idle->ResetValue();
+    if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->ResetValue();
     if (row)
         if (auto* layout = row->getComponent<engine::RowLayout>()) layout->setEnabled(true);
     if (pop) pop->ValueReset();
     lesson->ResetEditorObjects();
     lesson->DataResetForNextPrevious();
-    IdelAnimationPlayAlphabetNumber::allcharlist.clear();
+    PieceIdlePrompt::allcharlist.clear();
     if (row) row->setActive(true);
     lesson->AssignValueStart();
 }

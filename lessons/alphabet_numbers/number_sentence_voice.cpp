@@ -2,37 +2,38 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { soundnumberGameplay::instance = nullptr; });
+    engine::World::addStaticReset([] { NumberSentenceVoice::instance = nullptr; });
     return true;
 }();
 }  // namespace
 
-void soundnumberGameplay::awake() {
+void NumberSentenceVoice::awake() {
     if (!instance) instance = this;
 }
 
-void soundnumberGameplay::start() {
+void NumberSentenceVoice::start() {
     Source();
 }
 
-engine::AudioSource* soundnumberGameplay::Source() {
+engine::AudioSource* NumberSentenceVoice::Source() {
     if (!finalNumberSoundAudioSource)
         finalNumberSoundAudioSource = object().getComponent<engine::AudioSource>();
     return finalNumberSoundAudioSource.get();
 }
 
-void soundnumberGameplay::PlayFinalSound() {
+void NumberSentenceVoice::PlayFinalSound() {
     startRoutine(SaySentence());
 }
 
-engine::Routine soundnumberGameplay::SaySentence() {
+engine::Routine NumberSentenceVoice::SaySentence() {
     for (int m = 0; m < kSlots - 1; ++m) {
         if (m == kEqualSlot)
-            if (OnLoad* lesson = OnLoad::instance.get()) lesson->SetAfterEqualLerpSet();
+            if (LetterNumberLesson* lesson = LetterNumberLesson::instance.get())
+                lesson->SetAfterEqualLerpSet();
         const engine::AudioClip clip = allclipsArr[static_cast<size_t>(m)];
         engine::AudioSource* source = Source();
         if (!clip || !source) {
@@ -46,9 +47,9 @@ engine::Routine soundnumberGameplay::SaySentence() {
     }
 }
 
-void soundnumberGameplay::ResetValue() {
+void NumberSentenceVoice::ResetValue() {
     stopAllRoutines();
     allclipsArr = {};
 }
 
-ENGINE_REGISTER_COMPONENT(soundnumberGameplay);
+ENGINE_REGISTER_COMPONENT(NumberSentenceVoice);

@@ -1,12 +1,13 @@
-// soundnumberGameplay: the number lesson's voice for the number sentence a + b = N.
+// NumberSentenceVoice (content names it `soundnumberGameplay`): the number lesson's voice for the
+// number sentence a + b = N.
 //
 // Five sound slots: 0 the first addend, 1 "plus", 2 the second addend, 3 "equal", 4 the whole
-// number. The addition fills 0 to 3 as it is generated (OnLoad::GenerateFeelObject), the lesson's
-// set-up fills 4. When the addition is complete the answer feedback starts the sentence
-// (PlayFinalSound): slots 0 to 3 are said one after the other, and just before "equal" the upper
-// number starts flying down beside the equal sign (OnLoad::SetAfterEqualLerpSet). Slot 4 is said
-// by the lesson itself once the number has arrived. An empty slot is skipped.
-// Meets: OnLoad, FeedbackManager (through the lesson kind).
+// number. The addition fills 0 to 3 as it is generated (LetterNumberLesson::GenerateFeelObject),
+// the lesson's set-up fills 4. When the addition is complete the answer feedback starts the
+// sentence (PlayFinalSound): slots 0 to 3 are said one after the other, and just before "equal" the
+// upper number starts flying down beside the equal sign (LetterNumberLesson::SetAfterEqualLerpSet).
+// Slot 4 is said by the lesson itself once the number has arrived. An empty slot is skipped. Meets:
+// LetterNumberLesson, FeedbackManager (through the lesson kind).
 #pragma once
 
 #include <array>
@@ -17,14 +18,14 @@
 #include "engine/core/routine.h"
 #include "engine/core/schema.h"
 
-class soundnumberGameplay : public engine::Component {
-    ENGINE_COMPONENT(soundnumberGameplay)
+class NumberSentenceVoice : public engine::Component {
+    ENGINE_COMPONENT_NAMED(NumberSentenceVoice, "soundnumberGameplay")
   public:
     static constexpr int kSlots = 5;
     static constexpr int kEqualSlot = 3;
     static constexpr int kNumberSlot = 4;
 
-    inline static engine::Ref<soundnumberGameplay> instance;
+    inline static engine::Ref<NumberSentenceVoice> instance;
 
     std::array<engine::AudioClip, kSlots> allclipsArr;
     engine::Ref<engine::AudioSource> finalNumberSoundAudioSource;
@@ -37,9 +38,9 @@ class soundnumberGameplay : public engine::Component {
     void awake() override;
     void start() override;
 
-    static void describe(engine::Schema<soundnumberGameplay>& s) {
-        s.method("PlayFinalSound", &soundnumberGameplay::PlayFinalSound)
-            .method("ResetValue", &soundnumberGameplay::ResetValue);
+    static void describe(engine::Schema<NumberSentenceVoice>& s) {
+        s.method("PlayFinalSound", &NumberSentenceVoice::PlayFinalSound)
+            .method("ResetValue", &NumberSentenceVoice::ResetValue);
     }
 
   private:

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/lesson_progress.h"
@@ -13,8 +13,8 @@
 namespace {
 const bool kStaticsReset = [] {
     engine::World::addStaticReset([] {
-        CharAnimationAlphabetNumber::playAll.reset();
-        CharAnimationAlphabetNumber::stopAll.reset();
+        PieceAnimation::playAll.reset();
+        PieceAnimation::stopAll.reset();
     });
     return true;
 }();
@@ -25,45 +25,45 @@ constexpr float kCapitalCheer = 1.5f;   // a capital glyph at the celebration
 constexpr double kShortRelease = 0.05;  // a short number's piece stops this long after release
 
 bool numberPhase() {
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     return lesson && lesson->isNumbers;
 }
 }  // namespace
 
-void CharAnimationAlphabetNumber::start() {
+void PieceAnimation::start() {
     _charcaterAudioSource = object().getComponent<engine::AudioSource>();
     _orginal = object().localScale();
-    if (!OnLoad::isNumberLesson() && !isAlphabet) {
+    if (!LetterNumberLesson::isNumberLesson() && !isAlphabet) {
         engine::Object* third = object().child(2);
         if (auto* figure = third ? third->getComponent<engine::SkeletonGraphic>() : nullptr)
             figure->setAnimation(0, stopAnimationName, true);
     }
     if (!playAll) playAll.emplace();
     if (!stopAll) stopAll.emplace();
-    playAll->add(this, &CharAnimationAlphabetNumber::PlayAnim);
-    stopAll->add(this, &CharAnimationAlphabetNumber::StopAnim);
+    playAll->add(this, &PieceAnimation::PlayAnim);
+    stopAll->add(this, &PieceAnimation::StopAnim);
     invoke("AssignParts", 1);
 }
 
-void CharAnimationAlphabetNumber::AssignParts() {
+void PieceAnimation::AssignParts() {
     _characterImage = object().getComponent<engine::Image>();
     animatedObj = isAlphabet ? object().child(1) : object().find(kFigureChild);
     if (isSign) {
         playFigure(object().name());
-    } else if (isAlphabet && OnLoad::isNumberLesson()) {
+    } else if (isAlphabet && LetterNumberLesson::isNumberLesson()) {
         playFigure("Idle");
     }
     StopAnim();
 }
 
-void CharAnimationAlphabetNumber::playFigure(const std::string& animation) {
+void PieceAnimation::playFigure(const std::string& animation) {
     engine::Object* form = animatedObj.get();
     if (auto* figure = form ? form->getComponent<engine::SkeletonGraphic>() : nullptr)
         figure->setAnimation(0, animation, true);
 }
 
-float CharAnimationAlphabetNumber::PlayScale() const {
-    if (!OnLoad::isNumberLesson()) {
+float PieceAnimation::PlayScale() const {
+    if (!LetterNumberLesson::isNumberLesson()) {
         if (!OpenLesson::Of(object()).completionRun) return isAlphabet ? kGlyphPlay : kPicturePlay;
         if (!isAlphabet) return 0;  // the plain size, whatever the rest size
         return Category::categorytype == Category::CategoryType::smallabcd ? _scaleValue
@@ -73,10 +73,10 @@ float CharAnimationAlphabetNumber::PlayScale() const {
     return 0;
 }
 
-void CharAnimationAlphabetNumber::PlayAnim() {
+void PieceAnimation::PlayAnim() {
     float k = PlayScale();
     object().setLocalScale(k > 0 ? _orginal * k : engine::Vec3{1, 1, 1});
-    if (OnLoad::isNumberLesson())
+    if (LetterNumberLesson::isNumberLesson())
         if (engine::Object* trigger = object().child(0)) {
             float inv = 1 / kPicturePlay;
             trigger->setLocalScale({inv, inv, inv});
@@ -90,7 +90,7 @@ void CharAnimationAlphabetNumber::PlayAnim() {
     }
 }
 
-void CharAnimationAlphabetNumber::StopAnim() {
+void PieceAnimation::StopAnim() {
     _isPlaying = false;
     if (isAlphabet) {
         if (engine::Object* form = animatedObj.get()) form->setActive(false);
@@ -100,38 +100,37 @@ void CharAnimationAlphabetNumber::StopAnim() {
     }
 }
 
-void CharAnimationAlphabetNumber::PlaySound() {
+void PieceAnimation::PlaySound() {
     if (engine::AudioSource* s = _charcaterAudioSource.get()) s->play();
 }
 
-void CharAnimationAlphabetNumber::StopSound() {
+void PieceAnimation::StopSound() {
     if (engine::AudioSource* s = _charcaterAudioSource.get()) s->stop();
 }
 
-void CharAnimationAlphabetNumber::StopUnlessComplete() {
+void PieceAnimation::StopUnlessComplete() {
     if (!OpenLesson::Of(object()).complete && !OpenLesson::Of(object()).completionRun) StopAnim();
 }
 
-void CharAnimationAlphabetNumber::update() {
+void PieceAnimation::update() {
     if (_isPlaying) return;
     float k = std::clamp(float(engine::gameTime().deltaTime()) * _smoothness, 0.0f, 1.0f);
     engine::Vec3 s = object().localScale();
     object().setLocalScale(s + (_orginal - s) * k);
-    if (OnLoad::isNumberLesson())
+    if (LetterNumberLesson::isNumberLesson())
         if (engine::Object* trigger = object().child(0)) {
             engine::Vec3 now = object().localScale();
             trigger->setLocalScale({2 - now.x, 2 - now.y, 2 - now.z});
         }
 }
 
-void CharAnimationAlphabetNumber::onPointerDown(engine::PointerEvent&) {
-    if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
-        prompted->StopAnim();
+void PieceAnimation::onPointerDown(engine::PointerEvent&) {
+    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
     if (OpenLesson::Of(object()).completionRun) return;
     object().setAsLastSibling();
     PlayAnim();
     PlaySound();
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (!lesson) return;
     lesson->currentObj = gameObject();
     // Touching another piece cuts off the placement sound still playing.
@@ -148,13 +147,13 @@ void CharAnimationAlphabetNumber::onPointerDown(engine::PointerEvent&) {
     }
 }
 
-void CharAnimationAlphabetNumber::onPointerUp(engine::PointerEvent&) {
-    if (CharAnimationAlphabetNumber* prompted = IdelAnimationPlayAlphabetNumber::currentpic.get())
-        prompted->StopAnim();
-    if (OnLoad* lesson = OnLoad::instance.get()) lesson->previousObj = gameObject();
+void PieceAnimation::onPointerUp(engine::PointerEvent&) {
+    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
+    if (LetterNumberLesson* lesson = LetterNumberLesson::instance.get())
+        lesson->previousObj = gameObject();
     bool done = OpenLesson::Of(object()).completionRun;
     if (!done) StopSound();
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (numberPhase() && lesson && lesson->NumberValue() < 10) {
         invoke("StopUnlessComplete", kShortRelease);
     } else if (!done) {
@@ -162,10 +161,10 @@ void CharAnimationAlphabetNumber::onPointerUp(engine::PointerEvent&) {
     }
 }
 
-void CharAnimationAlphabetNumber::onDisable() {
+void PieceAnimation::onDisable() {
     playAll.reset();
     _isPlaying = false;
     isAlphabet = false;
 }
 
-ENGINE_REGISTER_COMPONENT(CharAnimationAlphabetNumber);
+ENGINE_REGISTER_COMPONENT(PieceAnimation);

@@ -1,4 +1,5 @@
-// CharAnimationAlphabetNumber: how a piece of an alphabet or number lesson reacts to the finger.
+// PieceAnimation (content names it `CharAnimationAlphabetNumber`): how a piece of an alphabet or
+// number lesson reacts to the finger.
 //
 // Pressed, a piece is drawn over the others, grows, plays its own (long) sound and shows its
 // animated form; released, it stops and eases back to its rest size. A letter glyph, digit or sign
@@ -11,8 +12,8 @@
 // rest size; at the celebration a capital glyph 1.5 times, a small glyph `_scaleValue` times and a
 // picture its plain size; number pieces 1.2 times, their plain size once the addition is done (the
 // trigger child is shrunk back so the trigger keeps its size).
-// Meets: IdelAnimationPlayAlphabetNumber (the prompt's pick), SpellCheckerAlphabetNumber
-// (isalldone, iscomplete), OnLoad (previousObj, currentObj, the targets' sounds).
+// Meets: PieceIdlePrompt (the prompt's pick), PieceTarget
+// (isalldone, iscomplete), LetterNumberLesson (previousObj, currentObj, the targets' sounds).
 #pragma once
 
 #include <optional>
@@ -26,8 +27,8 @@
 #include "engine/ui/graphic.h"
 #include "lessons/common/static_event.h"
 
-class CharAnimationAlphabetNumber : public engine::Component {
-    ENGINE_COMPONENT(CharAnimationAlphabetNumber)
+class PieceAnimation : public engine::Component {
+    ENGINE_COMPONENT_NAMED(PieceAnimation, "CharAnimationAlphabetNumber")
   public:
     static constexpr const char* kFigureChild = "Figure";  // a picture piece's skeleton graphic
 
@@ -43,8 +44,8 @@ class CharAnimationAlphabetNumber : public engine::Component {
     float _scaleValue = 1.5f;        // a small-letter glyph's celebration size (authored)
     engine::Ref<engine::AudioSource> _charcaterAudioSource;
 
-    inline static std::optional<StaticEvent<CharAnimationAlphabetNumber>> playAll;
-    inline static std::optional<StaticEvent<CharAnimationAlphabetNumber>> stopAll;
+    inline static std::optional<StaticEvent<PieceAnimation>> playAll;
+    inline static std::optional<StaticEvent<PieceAnimation>> stopAll;
 
     // The scale factor PlayAnim gives, for this piece now.
     float PlayScale() const;
@@ -66,18 +67,18 @@ class CharAnimationAlphabetNumber : public engine::Component {
     void update() override;
     void onDisable() override;
 
-    static void describe(engine::Schema<CharAnimationAlphabetNumber>& s) {
-        s.field("stopAnimationName", &CharAnimationAlphabetNumber::stopAnimationName)
-            .field("isAlphabet", &CharAnimationAlphabetNumber::isAlphabet)
-            .field("dragAnimationName", &CharAnimationAlphabetNumber::dragAnimationName)
-            .field("_smoothness", &CharAnimationAlphabetNumber::_smoothness)
-            .field("_scaleValue", &CharAnimationAlphabetNumber::_scaleValue)
-            .method("PlayAnim", &CharAnimationAlphabetNumber::PlayAnim)
-            .method("StopAnim", &CharAnimationAlphabetNumber::StopAnim)
-            .method("PlaySound", &CharAnimationAlphabetNumber::PlaySound)
-            .method("StopSound", &CharAnimationAlphabetNumber::StopSound)
-            .method("AssignParts", &CharAnimationAlphabetNumber::AssignParts)
-            .method("StopUnlessComplete", &CharAnimationAlphabetNumber::StopUnlessComplete);
+    static void describe(engine::Schema<PieceAnimation>& s) {
+        s.field("stopAnimationName", &PieceAnimation::stopAnimationName)
+            .field("isAlphabet", &PieceAnimation::isAlphabet)
+            .field("dragAnimationName", &PieceAnimation::dragAnimationName)
+            .field("_smoothness", &PieceAnimation::_smoothness)
+            .field("_scaleValue", &PieceAnimation::_scaleValue)
+            .method("PlayAnim", &PieceAnimation::PlayAnim)
+            .method("StopAnim", &PieceAnimation::StopAnim)
+            .method("PlaySound", &PieceAnimation::PlaySound)
+            .method("StopSound", &PieceAnimation::StopSound)
+            .method("AssignParts", &PieceAnimation::AssignParts)
+            .method("StopUnlessComplete", &PieceAnimation::StopUnlessComplete);
     }
 
   private:

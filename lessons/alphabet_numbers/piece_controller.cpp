@@ -2,16 +2,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/common/lesson_progress.h"
 
-void CharControllerAlphabetNumber::start() {
+void PieceController::start() {
     characterAudioSource = object().getComponent<engine::AudioSource>();
     alphabetAnimation = object().getComponent<engine::ClipAnimation>();
     if (engine::Object* first = object().child(0))
         _fallCalCollider = first->getComponent<engine::BoxCollider2D>();
     _alphabetImage = object().getComponent<engine::Image>();
-    if (OnLoad::isNumberLesson())
+    if (LetterNumberLesson::isNumberLesson())
         if (engine::Image* image = _alphabetImage.get()) image->setNativeSize();
     startRoutine(FitAfterFrame());
     _indexes = ++OpenLesson::Of(object()).pieces;
@@ -20,10 +20,10 @@ void CharControllerAlphabetNumber::start() {
 
 // A frame later the piece has its laid-out size: a number piece with a fill picture takes the
 // picture's aspect, and the fallCal trigger takes the piece's size (or the authored one).
-engine::Routine CharControllerAlphabetNumber::FitAfterFrame() {
+engine::Routine PieceController::FitAfterFrame() {
     co_await engine::nextFrame();
     engine::Image* image = _alphabetImage.get();
-    if (OnLoad::isNumberLesson() && isThereFillImage && image) {
+    if (LetterNumberLesson::isNumberLesson() && isThereFillImage && image) {
         engine::Vec2 pic = image->sprite.size();
         engine::Vec2 size = object().rectSize();
         if (pic.x > 0) object().setSizeDelta({size.x, size.x * pic.y / pic.x});
@@ -32,28 +32,28 @@ engine::Routine CharControllerAlphabetNumber::FitAfterFrame() {
         fall->size = isThereFillImage ? object().rectSize() : sizeForCollider;
 }
 
-void CharControllerAlphabetNumber::onDisable() {
+void PieceController::onDisable() {
     _alphabetImage = nullptr;
     isCatched = false;
     isDisposable = false;
     if (LessonProgress* p = OpenLesson::Find(&object())) p->pieces = 0;
 }
 
-void CharControllerAlphabetNumber::onTriggerEnter(engine::Component& other) {
+void PieceController::onTriggerEnter(engine::Component& other) {
     if (!isDisposable && other.object().compareTag("disposser")) Dispose();
 }
 
-void CharControllerAlphabetNumber::Dispose() {
+void PieceController::Dispose() {
     if (isDisposable) return;
-    OnLoad* lesson = OnLoad::instance.get();
-    if (OnLoad::isNumberLesson()) {
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
+    if (LetterNumberLesson::isNumberLesson()) {
         // The number lesson's targets are made by the pieces as the sweep reaches them.
         if (lesson) lesson->CreateNumberTarget(*this);
     }
     if (engine::ClipAnimation* clip = alphabetAnimation.get()) clip->setEnabled(false);
     isDisposable = true;
     if (engine::Image* image = _alphabetImage.get()) image->raycastTarget = true;
-    if (!OnLoad::isNumberLesson()) {
+    if (!LetterNumberLesson::isNumberLesson()) {
         // The outline appears where the piece stood and starts taking pieces.
         engine::Object* target = nullptr;
         if (lesson && _childNumber >= 0 &&
@@ -69,4 +69,4 @@ void CharControllerAlphabetNumber::Dispose() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(CharControllerAlphabetNumber);
+ENGINE_REGISTER_COMPONENT(PieceController);

@@ -1,16 +1,16 @@
-// CharControllerAlphabetNumber: one piece of an alphabet or number lesson (a letter glyph, a
-// picture, a digit or the plus sign).
+// PieceController (content names it `CharControllerAlphabetNumber`): one piece of an alphabet or
+// number lesson (a letter glyph, a picture, a digit or the plus sign).
 //
 // It holds the piece's sounds (its own long sound, and the short one its drop target plays) and
 // waits for the sweep: when the sweep's trigger (tag "disposser") first reaches the piece, the
-// piece is free (`isDisposable`): PopingEndRandom_new flies it to its scatter slot, the child may
+// piece is free (`isDisposable`): PiecePopIn flies it to its scatter slot, the child may
 // drag it, and its drop target shows its outline and starts taking pieces. Before that the piece
 // takes no touches.
 //
 // Children of a piece, in order: 0 an object with a box trigger tagged "fallCal"; 1 (letter glyph)
 // its animated form; 2 (picture piece) the object "Figure" with the skeleton graphic.
-// Meets: PopingEndRandom_new (the flight), MyDrageAlphabetNumber, SpellCheckerAlphabetNumber,
-// CharAnimationAlphabetNumber, OnLoad (the targets by index, the sounds).
+// Meets: PiecePopIn (the flight), PieceDrag, PieceTarget,
+// PieceAnimation, LetterNumberLesson (the targets by index, the sounds).
 #pragma once
 
 #include "engine/assets/picture.h"
@@ -25,10 +25,10 @@
 #include "engine/ui/graphic.h"
 #include "shell/records.h"
 
-class CharControllerAlphabetNumber : public engine::Component {
-    ENGINE_COMPONENT(CharControllerAlphabetNumber)
+class PieceController : public engine::Component {
+    ENGINE_COMPONENT_NAMED(PieceController, "CharControllerAlphabetNumber")
   public:
-    AllSoundData allSounds;     // set by OnLoad before the piece starts
+    AllSoundData allSounds;     // set by LetterNumberLesson before the piece starts
     bool isDisposable = false;  // the sweep has reached it
     engine::Ref<engine::ClipAnimation> alphabetAnimation;
     engine::Ref<engine::AudioSource> characterAudioSource;
@@ -39,7 +39,8 @@ class CharControllerAlphabetNumber : public engine::Component {
     int _indexes = 0;                        // 1-based creation order in the lesson
     engine::Ref<engine::Image> _alphabetImage;
     engine::Ref<engine::BoxCollider2D> _fallCalCollider;  // the first child's trigger
-    int _childNumber = 0;  // letters: this piece's drop target in OnLoad::blankimgobjectsArr
+    int _childNumber =
+        0;  // letters: this piece's drop target in LetterNumberLesson::blankimgobjectsArr
 
     // The sweep reached the piece.
     void Dispose();
@@ -48,12 +49,12 @@ class CharControllerAlphabetNumber : public engine::Component {
     void onDisable() override;
     void onTriggerEnter(engine::Component& other) override;
 
-    static void describe(engine::Schema<CharControllerAlphabetNumber>& s) {
-        s.field("sizeForCollider", &CharControllerAlphabetNumber::sizeForCollider)
-            .field("blankSprite", &CharControllerAlphabetNumber::blankSprite)
-            .field("isThereFillImage", &CharControllerAlphabetNumber::isThereFillImage)
-            .field("_childNumber", &CharControllerAlphabetNumber::_childNumber)
-            .method("Dispose", &CharControllerAlphabetNumber::Dispose);
+    static void describe(engine::Schema<PieceController>& s) {
+        s.field("sizeForCollider", &PieceController::sizeForCollider)
+            .field("blankSprite", &PieceController::blankSprite)
+            .field("isThereFillImage", &PieceController::isThereFillImage)
+            .field("_childNumber", &PieceController::_childNumber)
+            .method("Dispose", &PieceController::Dispose);
     }
 
   private:

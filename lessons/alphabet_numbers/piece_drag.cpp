@@ -12,17 +12,17 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { MyDrageAlphabetNumber::instance = nullptr; });
+    engine::World::addStaticReset([] { PieceDrag::instance = nullptr; });
     return true;
 }();
 }  // namespace
 
-void MyDrageAlphabetNumber::awake() {
+void PieceDrag::awake() {
     if (!instance) instance = this;
 }
 
-void MyDrageAlphabetNumber::start() {
-    charController = object().getComponent<CharControllerAlphabetNumber>();
+void PieceDrag::start() {
+    charController = object().getComponent<PieceController>();
     LessonProgress& progress = OpenLesson::Of(object());
     if (!progress.canvasScaleRead) {
         if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object()))
@@ -34,7 +34,7 @@ void MyDrageAlphabetNumber::start() {
     hasPlayArea = FindPlayArea(leftUp, rightDown);
 }
 
-void MyDrageAlphabetNumber::onDisable() {
+void PieceDrag::onDisable() {
     if (LessonProgress* progress = OpenLesson::Find(&object())) {
         progress->dragged = false;
         progress->canvasScaleRead = false;
@@ -44,32 +44,31 @@ void MyDrageAlphabetNumber::onDisable() {
     isMY_FirstDrag = false;
 }
 
-bool MyDrageAlphabetNumber::LessonDragged() const {
+bool PieceDrag::LessonDragged() const {
     return OpenLesson::Of(object()).dragged;
 }
 
-void MyDrageAlphabetNumber::OnLessonFirstDrag() {
+void PieceDrag::OnLessonFirstDrag() {
     OpenLesson::Of(object()).dragged = true;
 }
 
-bool MyDrageAlphabetNumber::Free() const {
-    CharControllerAlphabetNumber* c = charController.get();
+bool PieceDrag::Free() const {
+    PieceController* c = charController.get();
     return c && c->isDisposable;
 }
 
-void MyDrageAlphabetNumber::RestartIdlePrompt() {
-    if (IdelAnimationPlayAlphabetNumber* idle = IdelAnimationPlayAlphabetNumber::instance.get())
-        idle->leftTime = idle->idelTime;
+void PieceDrag::RestartIdlePrompt() {
+    if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->leftTime = idle->idelTime;
 }
 
-void MyDrageAlphabetNumber::SafeRange(engine::Vec2 size, float x, float y, float width,
-                                      float height, engine::Vec2& min, engine::Vec2& max) {
+void PieceDrag::SafeRange(engine::Vec2 size, float x, float y, float width, float height,
+                          engine::Vec2& min, engine::Vec2& max) {
     max = {x + width - size.x / 2, y + height - size.y / 2};
     // The lower bound is the screen's bottom edge, not the safe area's.
     min = {x + size.x / 2, size.y / 2};
 }
 
-void MyDrageAlphabetNumber::KeepInPlay(engine::Vec3& rest) const {
+void PieceDrag::KeepInPlay(engine::Vec3& rest) const {
     // The piece as it is drawn: its row's scale and its own count, not only the canvas's.
     const engine::Rect shown = engine::ui::screenRect(object());
     const engine::Vec2 size{shown.w, shown.h};
@@ -81,4 +80,4 @@ void MyDrageAlphabetNumber::KeepInPlay(engine::Vec3& rest) const {
     if (hasPlayArea) KeepInside(rest, size * 0.5f, leftUp, rightDown);
 }
 
-ENGINE_REGISTER_COMPONENT(MyDrageAlphabetNumber);
+ENGINE_REGISTER_COMPONENT(PieceDrag);

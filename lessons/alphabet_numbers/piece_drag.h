@@ -1,13 +1,13 @@
-// MyDrageAlphabetNumber: a letter or number lesson's piece as the shared drag mechanism moves it
-// (lessons/common/drag_piece.h): free once the sweep has freed it (CharControllerAlphabetNumber::
-// isDisposable), gliding by the authored `_smooth`, its place of rest kept half a piece inside the
-// screen's safe area on the left, right and top, half a piece above the screen's bottom edge, and
-// inside the lesson's play area, clear of its controls.
+// PieceDrag (content names it `MyDrageAlphabetNumber`): a letter or number lesson's piece as the
+// shared drag mechanism moves it (lessons/common/drag_piece.h): free once the sweep has freed it
+// (PieceController:: isDisposable), gliding by the authored `_smooth`, its place of rest kept half
+// a piece inside the screen's safe area on the left, right and top, half a piece above the screen's
+// bottom edge, and inside the lesson's play area, clear of its controls.
 //
-// The lesson's first drag ends the scatter (LessonProgress::dragged, read by PopingEndRandom_new).
+// The lesson's first drag ends the scatter (LessonProgress::dragged, read by PiecePopIn).
 // The pieces live on the lesson's overlay canvas, where world positions are screen pixels.
-// Meets: CharControllerAlphabetNumber, SpellCheckerAlphabetNumber, PopingEndRandom_new
-// (LessonProgress), IdelAnimationPlayAlphabetNumber, the device (safe area).
+// Meets: PieceController, PieceTarget, PiecePopIn
+// (LessonProgress), PieceIdlePrompt, the device (safe area).
 #pragma once
 
 #include "engine/core/math.h"
@@ -16,17 +16,17 @@
 #include "engine/core/schema.h"
 #include "lessons/common/drag_piece.h"
 
-class CharControllerAlphabetNumber;
+class PieceController;
 
-class MyDrageAlphabetNumber : public DragPiece {
-    ENGINE_COMPONENT(MyDrageAlphabetNumber)
+class PieceDrag : public DragPiece {
+    ENGINE_COMPONENT_NAMED(PieceDrag, "MyDrageAlphabetNumber")
   public:
-    engine::Ref<CharControllerAlphabetNumber> charController;
+    engine::Ref<PieceController> charController;
     float _smooth = 10;        // glide factor per second (authored)
     bool hasPlayArea = false;  // the scene marks its play area ("LeftUp", "RightDown")
     engine::Vec2 leftUp, rightDown;
 
-    inline static engine::Ref<MyDrageAlphabetNumber> instance;  // the first piece's handler
+    inline static engine::Ref<PieceDrag> instance;  // the first piece's handler
 
     // The allowed range of a piece's centre for a piece of `size` (screen pixels) in `safe`
     // (x, y, width, height): half a piece inside the safe area left, right and top, half a piece
@@ -40,9 +40,7 @@ class MyDrageAlphabetNumber : public DragPiece {
     void start() override;
     void onDisable() override;
 
-    static void describe(engine::Schema<MyDrageAlphabetNumber>& s) {
-        s.field("_smooth", &MyDrageAlphabetNumber::_smooth);
-    }
+    static void describe(engine::Schema<PieceDrag>& s) { s.field("_smooth", &PieceDrag::_smooth); }
 
   protected:
     bool Free() const override;

@@ -7,55 +7,53 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 
 namespace {
 const bool kStaticsReset = [] {
     engine::World::addStaticReset([] {
-        IdelAnimationPlayAlphabetNumber::allcharlist.clear();
-        IdelAnimationPlayAlphabetNumber::instance = nullptr;
-        IdelAnimationPlayAlphabetNumber::currentpic = nullptr;
+        PieceIdlePrompt::allcharlist.clear();
+        PieceIdlePrompt::instance = nullptr;
+        PieceIdlePrompt::currentpic = nullptr;
     });
     return true;
 }();
 }  // namespace
 
-void IdelAnimationPlayAlphabetNumber::Forget(const CharAnimationAlphabetNumber* piece) {
+void PieceIdlePrompt::Forget(const PieceAnimation* piece) {
     auto& list = allcharlist;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [piece](const engine::Ref<CharAnimationAlphabetNumber>& r) {
-                                  return r.get() == piece;
-                              }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [piece](const engine::Ref<PieceAnimation>& r) { return r.get() == piece; }),
+        list.end());
 }
 
-void IdelAnimationPlayAlphabetNumber::awake() {
+void PieceIdlePrompt::awake() {
     allcharlist.clear();
     instance = this;
 }
 
-void IdelAnimationPlayAlphabetNumber::start() {
-    if (!OnLoad::isNumberLesson()) checkAfterSec = checkingAfterSecAlphabet;
+void PieceIdlePrompt::start() {
+    if (!LetterNumberLesson::isNumberLesson()) checkAfterSec = checkingAfterSecAlphabet;
     CallLateCall(checkAfterSec);
 }
 
-void IdelAnimationPlayAlphabetNumber::CallLateCall(float timefordatafeel) {
+void PieceIdlePrompt::CallLateCall(float timefordatafeel) {
     invoke("StartChecking", timefordatafeel);
 }
 
-void IdelAnimationPlayAlphabetNumber::StartChecking() {
+void PieceIdlePrompt::StartChecking() {
     leftTime = idelTime;
     allCharsAnimArr.clear();
-    for (auto* c : object().getComponentsInChildren<CharAnimationAlphabetNumber>())
+    for (auto* c : object().getComponentsInChildren<PieceAnimation>())
         allCharsAnimArr.emplace_back(c);
     allcharlist.clear();
-    for (auto* c : engine::world().findObjectsOfType<CharAnimationAlphabetNumber>())
-        allcharlist.emplace_back(c);
+    for (auto* c : engine::world().findObjectsOfType<PieceAnimation>()) allcharlist.emplace_back(c);
     isStartChecking = true;
 }
 
-void IdelAnimationPlayAlphabetNumber::update() {
+void PieceIdlePrompt::update() {
     if (!isStartChecking || OpenLesson::Of(object()).completionRun) return;
     leftTime -= float(engine::gameTime().deltaTime());
     if (leftTime > 0) return;
@@ -63,12 +61,12 @@ void IdelAnimationPlayAlphabetNumber::update() {
     Prompt();
 }
 
-void IdelAnimationPlayAlphabetNumber::Prompt() {
+void PieceIdlePrompt::Prompt() {
     if (allcharlist.empty()) return;
     try {
         int n = static_cast<int>(allcharlist.size());
         currentpic = allcharlist[static_cast<size_t>(engine::platform().random().range(0, n))];
-        CharAnimationAlphabetNumber* piece = currentpic.get();
+        PieceAnimation* piece = currentpic.get();
         if (!piece) throw std::runtime_error("the picked piece no longer exists");
         piece->PlayAnim();
         prompted_ = currentpic;
@@ -78,17 +76,17 @@ void IdelAnimationPlayAlphabetNumber::Prompt() {
     }
 }
 
-void IdelAnimationPlayAlphabetNumber::StopPrompt() {
+void PieceIdlePrompt::StopPrompt() {
     // The celebration keeps every piece playing; a prompt that ends then leaves its piece alone.
     if (OpenLesson::Of(object()).completionRun) return;
-    if (CharAnimationAlphabetNumber* piece = prompted_.get()) piece->StopAnim();
+    if (PieceAnimation* piece = prompted_.get()) piece->StopAnim();
 }
 
-void IdelAnimationPlayAlphabetNumber::ResetTime() {
+void PieceIdlePrompt::ResetTime() {
     leftTime = idelTime;
 }
 
-void IdelAnimationPlayAlphabetNumber::ResetValue() {
+void PieceIdlePrompt::ResetValue() {
     isStartChecking = false;
     idelTime = 15;
     leftTime = 0;
@@ -98,4 +96,4 @@ void IdelAnimationPlayAlphabetNumber::ResetValue() {
     currentpic = nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(IdelAnimationPlayAlphabetNumber);
+ENGINE_REGISTER_COMPONENT(PieceIdlePrompt);

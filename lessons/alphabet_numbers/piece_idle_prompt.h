@@ -1,4 +1,5 @@
-// IdelAnimationPlayAlphabetNumber: the idle prompt of the alphabet and number lessons.
+// PieceIdlePrompt (content names it `IdelAnimationPlayAlphabetNumber`): the idle prompt of the
+// alphabet and number lessons.
 //
 // When the child leaves the pieces alone for `idelTime` seconds, a piece drawn at random comes
 // alive for 2 s (as if pressed, without its sound); pressing a piece starts the count again and
@@ -7,8 +8,8 @@
 // CallLateCall; they take every piece of the scene as the list to pick from. In letter lessons
 // the prompt sits on the lesson template's root, so every item brings its own prompt with its
 // own pieces. The prompt stops once the lesson is done.
-// Meets: CharAnimationAlphabetNumber (the pieces), MyDrageAlphabetNumber (the countdown),
-// SpellCheckerAlphabetNumber (isalldone; removes caught pieces), OnLoad (the number lesson).
+// Meets: PieceAnimation (the pieces), PieceDrag (the countdown),
+// PieceTarget (isalldone; removes caught pieces), LetterNumberLesson (the number lesson).
 #pragma once
 
 #include <vector>
@@ -17,8 +18,8 @@
 #include "engine/core/schema.h"
 #include "lessons/alphabet_numbers/piece_animation.h"
 
-class IdelAnimationPlayAlphabetNumber : public engine::Component {
-    ENGINE_COMPONENT(IdelAnimationPlayAlphabetNumber)
+class PieceIdlePrompt : public engine::Component {
+    ENGINE_COMPONENT_NAMED(PieceIdlePrompt, "IdelAnimationPlayAlphabetNumber")
   public:
     static constexpr double kPromptSeconds = 2;
 
@@ -27,15 +28,15 @@ class IdelAnimationPlayAlphabetNumber : public engine::Component {
     float checkAfterSec = 10;  // delay before the checks start in number lessons (authored)
     float checkingAfterSecAlphabet = 3;  // the same in letter lessons (authored)
     bool isStartChecking = false;
-    std::vector<engine::Ref<CharAnimationAlphabetNumber>> allCharsAnimArr;
+    std::vector<engine::Ref<PieceAnimation>> allCharsAnimArr;
 
     // The pieces the prompt may pick (a caught piece is removed).
-    inline static std::vector<engine::Ref<CharAnimationAlphabetNumber>> allcharlist;
-    inline static engine::Ref<IdelAnimationPlayAlphabetNumber> instance;  // the last one created
-    inline static engine::Ref<CharAnimationAlphabetNumber> currentpic;    // the last one prompted
+    inline static std::vector<engine::Ref<PieceAnimation>> allcharlist;
+    inline static engine::Ref<PieceIdlePrompt> instance;   // the last one created
+    inline static engine::Ref<PieceAnimation> currentpic;  // the last one prompted
 
     // Removes `piece` from the list the prompt picks from.
-    static void Forget(const CharAnimationAlphabetNumber* piece);
+    static void Forget(const PieceAnimation* piece);
 
     // The checks start `timefordatafeel` seconds from now.
     void CallLateCall(float timefordatafeel);
@@ -50,18 +51,17 @@ class IdelAnimationPlayAlphabetNumber : public engine::Component {
     void start() override;
     void update() override;
 
-    static void describe(engine::Schema<IdelAnimationPlayAlphabetNumber>& s) {
-        s.field("idelTime", &IdelAnimationPlayAlphabetNumber::idelTime)
-            .field("checkAfterSec", &IdelAnimationPlayAlphabetNumber::checkAfterSec)
-            .field("checkingAfterSecAlphabet",
-                   &IdelAnimationPlayAlphabetNumber::checkingAfterSecAlphabet)
-            .method("StartChecking", &IdelAnimationPlayAlphabetNumber::StartChecking)
-            .method("Prompt", &IdelAnimationPlayAlphabetNumber::Prompt)
-            .method("StopPrompt", &IdelAnimationPlayAlphabetNumber::StopPrompt)
-            .method("ResetTime", &IdelAnimationPlayAlphabetNumber::ResetTime)
-            .method("ResetValue", &IdelAnimationPlayAlphabetNumber::ResetValue);
+    static void describe(engine::Schema<PieceIdlePrompt>& s) {
+        s.field("idelTime", &PieceIdlePrompt::idelTime)
+            .field("checkAfterSec", &PieceIdlePrompt::checkAfterSec)
+            .field("checkingAfterSecAlphabet", &PieceIdlePrompt::checkingAfterSecAlphabet)
+            .method("StartChecking", &PieceIdlePrompt::StartChecking)
+            .method("Prompt", &PieceIdlePrompt::Prompt)
+            .method("StopPrompt", &PieceIdlePrompt::StopPrompt)
+            .method("ResetTime", &PieceIdlePrompt::ResetTime)
+            .method("ResetValue", &PieceIdlePrompt::ResetValue);
     }
 
   private:
-    engine::Ref<CharAnimationAlphabetNumber> prompted_;  // the piece the pending stop is for
+    engine::Ref<PieceAnimation> prompted_;  // the piece the pending stop is for
 };

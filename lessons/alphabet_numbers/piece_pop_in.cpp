@@ -10,14 +10,14 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_drag.h"
 #include "lessons/common/lesson_progress.h"
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { PopingEndRandom_new::instance = nullptr; });
+    engine::World::addStaticReset([] { PiecePopIn::instance = nullptr; });
     return true;
 }();
 
@@ -43,16 +43,16 @@ float deltaAngle(float from, float to) {
 }
 
 bool numberPhase() {
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     return lesson && lesson->isNumbers;
 }
 }  // namespace
 
-void PopingEndRandom_new::awake() {
+void PiecePopIn::awake() {
     if (!instance) instance = this;
 }
 
-void PopingEndRandom_new::FeelData() {
+void PiecePopIn::FeelData() {
     randomUpArrList.clear();
     randomDownArrList.clear();
     allrandomposesArr.clear();
@@ -61,10 +61,9 @@ void PopingEndRandom_new::FeelData() {
     allMyDr.clear();
     allchanimsArr.clear();
     if (engine::Object* row = allCharactorTF.get()) {
-        for (auto* c : row->getComponentsInChildren<CharControllerAlphabetNumber>())
+        for (auto* c : row->getComponentsInChildren<PieceController>())
             allcharController.emplace_back(c);
-        for (auto* d : row->getComponentsInChildren<MyDrageAlphabetNumber>())
-            allMyDr.emplace_back(d);
+        for (auto* d : row->getComponentsInChildren<PieceDrag>()) allMyDr.emplace_back(d);
         for (auto* a : row->getComponentsInChildren<engine::ClipAnimation>())
             allchanimsArr.emplace_back(a);
     }
@@ -103,7 +102,7 @@ void PopingEndRandom_new::FeelData() {
     invokeRepeating("Poping", 0.01, 0.05);
 }
 
-void PopingEndRandom_new::RandomRot(float rotVal) {
+void PiecePopIn::RandomRot(float rotVal) {
     engine::Random& random = engine::platform().random();
     for (engine::Object* side : {allRandomPosUpTF.get(), allRandomPosDownTF.get()}) {
         if (!side) continue;
@@ -112,27 +111,27 @@ void PopingEndRandom_new::RandomRot(float rotVal) {
     }
 }
 
-void PopingEndRandom_new::Poping() {
+void PiecePopIn::Poping() {
     if (poping > static_cast<int>(allchanimsArr.size()) - 1) {
         cancelInvoke();
         invoke("LateCal", 1);
         poping = 0;
         return;
     }
-    if (!OnLoad::isNumberLesson()) {
+    if (!LetterNumberLesson::isNumberLesson()) {
         startRoutine(Bounce());
     } else if (numberPhase()) {
         startRoutine(WaveAfter());
         if (engine::ClipAnimation* a = allchanimsArr[static_cast<size_t>(poping)].get())
             if (auto* image = a->object().getComponent<engine::Image>())
                 engine::tween::fade(image, 1, 0.5f).ease(engine::Ease::InSine);
-        if (OnLoad* lesson = OnLoad::instance.get())
+        if (LetterNumberLesson* lesson = LetterNumberLesson::instance.get())
             if (engine::AudioSource* s = lesson->completeAudioSource.get()) s->play();
     }
     poping += 1;
 }
 
-engine::Routine PopingEndRandom_new::Bounce() {
+engine::Routine PiecePopIn::Bounce() {
     co_await engine::wait(1);
     const engine::Vec2 bump = _increaseSCaleForAnimationVec;
     for (auto& a : allchanimsArr) {
@@ -140,18 +139,18 @@ engine::Routine PopingEndRandom_new::Bounce() {
         if (!anim) continue;
         engine::Object* piece = &anim->object();
         engine::Vec3 s = piece->localScale();
-        engine::Ref<PopingEndRandom_new> self(this);
+        engine::Ref<PiecePopIn> self(this);
         engine::tween::scale(piece, engine::Vec3{s.x + bump.x, s.y + bump.y, 0}, 0.2f)
             .ease(engine::Ease::InSine)
             .linkTo(piece)
             .onComplete([self] {
-                if (PopingEndRandom_new* p = self.get()) p->BounceEnded();
+                if (PiecePopIn* p = self.get()) p->BounceEnded();
             });
     }
 }
 
 // Every bounce tween that ends counts; the shrink runs once, when they have all grown.
-void PopingEndRandom_new::BounceEnded() {
+void PiecePopIn::BounceEnded() {
     if (_valCall == static_cast<int>(allchanimsArr.size())) {
         const engine::Vec2 bump = _increaseSCaleForAnimationVec;
         for (auto& a : allchanimsArr)
@@ -166,16 +165,16 @@ void PopingEndRandom_new::BounceEnded() {
     _valCall += 1;
 }
 
-engine::Routine PopingEndRandom_new::WaveAfter() {
+engine::Routine PiecePopIn::WaveAfter() {
     co_await engine::wait(0.2);
     isWave = true;
 }
 
-void PopingEndRandom_new::WavingEffect() {
+void PiecePopIn::WavingEffect() {
     isWave = true;
 }
 
-void PopingEndRandom_new::PlayReverseForNumbers() {
+void PiecePopIn::PlayReverseForNumbers() {
     for (auto& piece : allcharsArr)
         if (engine::Object* o = piece.get())
             engine::tween::scale(o, engine::Vec3{1, 1, 0}, 0.2f)
@@ -183,12 +182,12 @@ void PopingEndRandom_new::PlayReverseForNumbers() {
                 .linkTo(o);
 }
 
-void PopingEndRandom_new::LateCal() {
+void PiecePopIn::LateCal() {
     if (engine::Object* row = allCharactorTF.get())
         if (auto* layout = row->getComponent<engine::RowLayout>()) layout->setEnabled(false);
     for (engine::StateAnimator* a : {destroyObjAnimator.get(), carRunAnimator.get()})
         if (a) a->object().setActive(true);
-    if (!OnLoad::isNumberLesson()) {
+    if (!LetterNumberLesson::isNumberLesson()) {
         for (engine::StateAnimator* a : {destroyObjAnimator.get(), carRunAnimator.get()})
             if (a) a->play(kLetterSweep);
     } else {
@@ -197,7 +196,7 @@ void PopingEndRandom_new::LateCal() {
     _isDispos = true;
 }
 
-engine::Routine PopingEndRandom_new::Sweep(bool reverse) {
+engine::Routine PiecePopIn::Sweep(bool reverse) {
     const auto& from =
         reverse ? movesdestroypositionstartXArr : movesdestroystraightpositionstartXArr;
     const auto& to = reverse ? movesdestroypositionendXArr : movesdestroystraightpositionendXArr;
@@ -222,12 +221,12 @@ engine::Routine PopingEndRandom_new::Sweep(bool reverse) {
         if (!o) continue;
         o->setActive(true);
         o->setAnchoredPosition({from[i], o->anchoredPosition().y});
-        engine::Ref<PopingEndRandom_new> self(this);
+        engine::Ref<PiecePopIn> self(this);
         engine::tween::anchorPosX(o, to[i], 1)
             .ease(engine::Ease::InSine)
             .linkTo(o)
             .onComplete([self] {
-                if (PopingEndRandom_new* p = self.get()) p->_incrementCount += 1;
+                if (PiecePopIn* p = self.get()) p->_incrementCount += 1;
             });
     }
     _objectCount += 1;
@@ -239,7 +238,7 @@ engine::Routine PopingEndRandom_new::Sweep(bool reverse) {
     OffObjectOfAnimations();
 }
 
-void PopingEndRandom_new::OffObjectOfAnimations() {
+void PiecePopIn::OffObjectOfAnimations() {
     auto at = [this](int i) -> engine::Object* {
         return i >= 0 && i < static_cast<int>(movesdestroyArr.size())
                    ? movesdestroyArr[static_cast<size_t>(i)].get()
@@ -255,7 +254,7 @@ void PopingEndRandom_new::OffObjectOfAnimations() {
     if (engine::Object* o = at(2)) o->setActive(false);
 }
 
-void PopingEndRandom_new::update() {
+void PiecePopIn::update() {
     float dt = static_cast<float>(engine::gameTime().deltaTime());
     if (isWave) {
         _evaluateTime += dt * waveSpeed;
@@ -280,7 +279,7 @@ void PopingEndRandom_new::update() {
     float f = std::clamp(dt * speed, 0.0f, 1.0f);
     float turn = std::clamp(dt * speed * 80, 0.0f, 1.0f);
     for (size_t k = 0; k < allcharController.size(); ++k) {
-        CharControllerAlphabetNumber* c = allcharController[k].get();
+        PieceController* c = allcharController[k].get();
         if (!c || !c->isDisposable || k >= rvrandomposesArr.size()) continue;
         engine::Object& piece = c->object();
         engine::Vec3 p = piece.position();
@@ -293,8 +292,8 @@ void PopingEndRandom_new::update() {
     }
 }
 
-void PopingEndRandom_new::ValueReset() {
-    if (!OnLoad::isNumberLesson()) allCharactorTF = nullptr;
+void PiecePopIn::ValueReset() {
+    if (!LetterNumberLesson::isNumberLesson()) allCharactorTF = nullptr;
     allrandomposesArr.clear();
     allcharsArr.clear();
     rotationseulerArr.clear();
@@ -310,4 +309,4 @@ void PopingEndRandom_new::ValueReset() {
         if (a) a->object().setActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(PopingEndRandom_new);
+ENGINE_REGISTER_COMPONENT(PiecePopIn);

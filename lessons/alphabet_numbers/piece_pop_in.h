@@ -1,5 +1,5 @@
-// PopingEndRandom_new: the opening show of the alphabet and number lessons, from the moment the
-// pieces are shown until the child starts dragging.
+// PiecePopIn (content names it `PopingEndRandom_new`): the opening show of the alphabet and number
+// lessons, from the moment the pieces are shown until the child starts dragging.
 //
 // FeelData collects the pieces of the lesson row, gives each its scatter slot (lower and upper
 // slots alternately, piece 0 a lower one, no slot twice; the lower container must hold as many
@@ -11,9 +11,9 @@
 // across, the addition phase the other way. From then on every piece the sweep has reached flies,
 // spinning, to its slot. The child's first drag switches the component off, so pieces still
 // flying stop where they are.
-// Meets: OnLoad (sets `allCharactorTF` in letter lessons; isNumbers, completeAudioSource),
-// CharControllerAlphabetNumber (isDisposable), MyDrageAlphabetNumber (isfirstdrage),
-// AllDateReset (ValueReset).
+// Meets: LetterNumberLesson (sets `allCharactorTF` in letter lessons; isNumbers,
+// completeAudioSource), PieceController (isDisposable), PieceDrag (isfirstdrage), AllDateReset
+// (ValueReset).
 #pragma once
 
 #include <vector>
@@ -27,11 +27,11 @@
 #include "engine/motion/curve.h"
 #include "engine/motion/state_animator.h"
 
-class CharControllerAlphabetNumber;
-class MyDrageAlphabetNumber;
+class PieceController;
+class PieceDrag;
 
-class PopingEndRandom_new : public engine::Component {
-    ENGINE_COMPONENT(PopingEndRandom_new)
+class PiecePopIn : public engine::Component {
+    ENGINE_COMPONENT_NAMED(PiecePopIn, "PopingEndRandom_new")
   public:
     static constexpr const char* kLetterSweep = "dispos_alphabet";
 
@@ -40,8 +40,8 @@ class PopingEndRandom_new : public engine::Component {
     std::vector<engine::Ref<engine::Object>> allcharsArr;
     std::vector<engine::Ref<engine::Object>> randomUpArrList, randomDownArrList;
     float speed = 3;  // scatter speed factor (authored)
-    std::vector<engine::Ref<CharControllerAlphabetNumber>> allcharController;
-    std::vector<engine::Ref<MyDrageAlphabetNumber>> allMyDr;
+    std::vector<engine::Ref<PieceController>> allcharController;
+    std::vector<engine::Ref<PieceDrag>> allMyDr;
     engine::Ref<engine::StateAnimator> destroyObjAnimator;  // the sweep collider (authored)
     engine::Ref<engine::StateAnimator> carRunAnimator;      // the sweep car (authored)
     std::vector<engine::Ref<engine::Object>> allrandomposesArr;
@@ -64,7 +64,7 @@ class PopingEndRandom_new : public engine::Component {
     float _evaluateTime = 0;
     int poping = 0;  // the next pop step
 
-    inline static engine::Ref<PopingEndRandom_new> instance;
+    inline static engine::Ref<PiecePopIn> instance;
 
     void FeelData();
     // Tilts every slot picture by a random angle in [-rotVal, rotVal] degrees.
@@ -79,35 +79,33 @@ class PopingEndRandom_new : public engine::Component {
     void awake() override;
     void update() override;
 
-    static void describe(engine::Schema<PopingEndRandom_new>& s) {
-        s.field("allCharactorTF", &PopingEndRandom_new::allCharactorTF)
-            .field("allRandomPosTF", &PopingEndRandom_new::allRandomPosTF)
-            .field("allRandomPosUpTF", &PopingEndRandom_new::allRandomPosUpTF)
-            .field("allRandomPosDownTF", &PopingEndRandom_new::allRandomPosDownTF)
-            .field("speed", &PopingEndRandom_new::speed)
-            .field("destroyObjAnimator", &PopingEndRandom_new::destroyObjAnimator)
-            .field("carRunAnimator", &PopingEndRandom_new::carRunAnimator)
-            .field("_increaseSCaleForAnimationVec",
-                   &PopingEndRandom_new::_increaseSCaleForAnimationVec)
-            .field("movesdestroyArr", &PopingEndRandom_new::movesdestroyArr)
-            .field("movesdestroypositionstartXArr",
-                   &PopingEndRandom_new::movesdestroypositionstartXArr)
-            .field("movesdestroypositionendXArr", &PopingEndRandom_new::movesdestroypositionendXArr)
+    static void describe(engine::Schema<PiecePopIn>& s) {
+        s.field("allCharactorTF", &PiecePopIn::allCharactorTF)
+            .field("allRandomPosTF", &PiecePopIn::allRandomPosTF)
+            .field("allRandomPosUpTF", &PiecePopIn::allRandomPosUpTF)
+            .field("allRandomPosDownTF", &PiecePopIn::allRandomPosDownTF)
+            .field("speed", &PiecePopIn::speed)
+            .field("destroyObjAnimator", &PiecePopIn::destroyObjAnimator)
+            .field("carRunAnimator", &PiecePopIn::carRunAnimator)
+            .field("_increaseSCaleForAnimationVec", &PiecePopIn::_increaseSCaleForAnimationVec)
+            .field("movesdestroyArr", &PiecePopIn::movesdestroyArr)
+            .field("movesdestroypositionstartXArr", &PiecePopIn::movesdestroypositionstartXArr)
+            .field("movesdestroypositionendXArr", &PiecePopIn::movesdestroypositionendXArr)
             .field("movesdestroystraightpositionstartXArr",
-                   &PopingEndRandom_new::movesdestroystraightpositionstartXArr)
+                   &PiecePopIn::movesdestroystraightpositionstartXArr)
             .field("movesdestroystraightpositionendXArr",
-                   &PopingEndRandom_new::movesdestroystraightpositionendXArr)
-            .field("weight", &PopingEndRandom_new::weight)
-            .field("waveSpeed", &PopingEndRandom_new::waveSpeed)
-            .field("timeGapWave", &PopingEndRandom_new::timeGapWave)
-            .field("waveAnimationCurve", &PopingEndRandom_new::waveAnimationCurve)
-            .method("FeelData", &PopingEndRandom_new::FeelData)
-            .method("Poping", &PopingEndRandom_new::Poping)
-            .method("LateCal", &PopingEndRandom_new::LateCal)
-            .method("ValueReset", &PopingEndRandom_new::ValueReset)
-            .method("WavingEffect", &PopingEndRandom_new::WavingEffect)
-            .method("PlayReverseForNumbers", &PopingEndRandom_new::PlayReverseForNumbers)
-            .method("OffObjectOfAnimations", &PopingEndRandom_new::OffObjectOfAnimations);
+                   &PiecePopIn::movesdestroystraightpositionendXArr)
+            .field("weight", &PiecePopIn::weight)
+            .field("waveSpeed", &PiecePopIn::waveSpeed)
+            .field("timeGapWave", &PiecePopIn::timeGapWave)
+            .field("waveAnimationCurve", &PiecePopIn::waveAnimationCurve)
+            .method("FeelData", &PiecePopIn::FeelData)
+            .method("Poping", &PiecePopIn::Poping)
+            .method("LateCal", &PiecePopIn::LateCal)
+            .method("ValueReset", &PiecePopIn::ValueReset)
+            .method("WavingEffect", &PiecePopIn::WavingEffect)
+            .method("PlayReverseForNumbers", &PiecePopIn::PlayReverseForNumbers)
+            .method("OffObjectOfAnimations", &PiecePopIn::OffObjectOfAnimations);
     }
 
   private:

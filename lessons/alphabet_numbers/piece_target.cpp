@@ -5,7 +5,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/input.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_animation.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_drag.h"
@@ -35,30 +35,29 @@ engine::AudioSource* childSource(engine::Object* parent, const char* name) {
 }
 
 bool letterLesson() {
-    return !OnLoad::isNumberLesson();
+    return !LetterNumberLesson::isNumberLesson();
 }
 bool numberPhase() {
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     return lesson && lesson->isNumbers;
 }
 }  // namespace
 
-bool SpellCheckerAlphabetNumber::Belongs(const std::string& pieceName,
-                                         const std::string& targetName) {
+bool PieceTarget::Belongs(const std::string& pieceName, const std::string& targetName) {
     return targetName == kTargetPrefix + pieceName;
 }
 
-void SpellCheckerAlphabetNumber::awake() {
+void PieceTarget::awake() {
     image_ = object().getComponent<engine::Image>();
 }
 
-void SpellCheckerAlphabetNumber::onEnable() {
+void PieceTarget::onEnable() {
     LessonProgress& p = progress();
     p.cheerMayCome = true;
     p.complete = false;
 }
 
-void SpellCheckerAlphabetNumber::start() {
+void PieceTarget::start() {
     currectSoundAudioSource = object().getComponent<engine::AudioSource>();
     engine::Object* audio = engine::world().findWithTag("audio");
     errorSoundAudioSource = childSource(audio, "AudioSourceErrorSound");
@@ -67,7 +66,7 @@ void SpellCheckerAlphabetNumber::start() {
         engine::logLine(
             "SpellCheckerAlphabetNumber: the \"audio\" object or its sound children are missing");
     gc = GameController::instance;
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (GameController* controller = gc.get())
         if (controller->spellDataHolder) {
             spellCmltPrefab = controller->spellDataHolder->spellD.animObj;
@@ -109,11 +108,11 @@ void SpellCheckerAlphabetNumber::start() {
         }
 }
 
-void SpellCheckerAlphabetNumber::onDisable() {
+void PieceTarget::onDisable() {
     if (LessonProgress* p = OpenLesson::Find(&object())) resetCounts(*p);
 }
 
-void SpellCheckerAlphabetNumber::update() {
+void PieceTarget::update() {
     if (letterLesson() && !progress().shortcutUsed &&
         engine::Input::getKeyDown(engine::Key::Space)) {
         progress().shortcutUsed = true;
@@ -121,7 +120,7 @@ void SpellCheckerAlphabetNumber::update() {
     }
 }
 
-void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
+void PieceTarget::CheckPlacement(engine::Component& other) {
     engine::Object& hit = other.object();
     bool own;
     if (hit.compareTag("Character"))
@@ -131,8 +130,8 @@ void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
     else
         return;
     engine::Object* piece = own ? &hit : hit.parent();
-    auto* drag = piece ? piece->getComponent<MyDrageAlphabetNumber>() : nullptr;
-    auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
+    auto* drag = piece ? piece->getComponent<PieceDrag>() : nullptr;
+    auto* ctrl = piece ? piece->getComponent<PieceController>() : nullptr;
     if (!drag || !ctrl) return;
     // Only a piece that has been let go of is judged, and only by where it comes to rest.
     if (!Judges(other, *drag)) {
@@ -154,10 +153,10 @@ void SpellCheckerAlphabetNumber::CheckPlacement(engine::Component& other) {
     CompletionTest();
 }
 
-void SpellCheckerAlphabetNumber::CompletionTest() {
+void PieceTarget::CompletionTest() {
     LessonProgress& p = progress();
     if (p.placed != p.targets || p.completionRun || p.complete) return;
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (numberPhase() && lesson && !lesson->particlesObjOPrefab) {
         lesson->LoadParticles();
         if (!lesson->isThisOne) lesson->PlayAnimationAfterDrag();
@@ -174,24 +173,24 @@ void SpellCheckerAlphabetNumber::CompletionTest() {
     invoke("SpellIsComlt", allSounds.sortSound ? allSounds.sortSound.length() : 0.0);
 }
 
-void SpellCheckerAlphabetNumber::Wrong(engine::Object& /*piece*/, MyDrageAlphabetNumber& drag) {
+void PieceTarget::Wrong(engine::Object& /*piece*/, PieceDrag& drag) {
     FeedbackManager::CountWrongMove();
     // Letter pieces always go up, away from the row; digits away from the target's centre.
     RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/letterLesson());
 }
 
-void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNumber& drag) {
+void PieceTarget::Right(engine::Object& piece, PieceDrag& drag) {
     if (isCharChecked) return;
     FeedbackManager::CountRightMove();
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
     setFor = &piece;
-    IdelAnimationPlayAlphabetNumber::Forget(piece.getComponent<CharAnimationAlphabetNumber>());
+    PieceIdlePrompt::Forget(piece.getComponent<PieceAnimation>());
     isCharChecked = true;
     if (auto* image = piece.getComponent<engine::Image>()) image->raycastTarget = false;
     if (auto* box = piece.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
     if (engine::Object* first = piece.child(0))
         if (auto* box = first->getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
-    OnLoad* lesson = OnLoad::instance.get();
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     if (lesson && !letterLesson()) lesson->KeepPlacedNumber(piece, myIndex);
     progress().placed += 1;
     drag.newPos = object().position();
@@ -199,8 +198,8 @@ void SpellCheckerAlphabetNumber::Right(engine::Object& piece, MyDrageAlphabetNum
     if (engine::Image* image = image_.get()) image->setAlpha(0);
 }
 
-void SpellCheckerAlphabetNumber::SpellIsComlt() {
-    OnLoad* lesson = OnLoad::instance.get();
+void PieceTarget::SpellIsComlt() {
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
     bool letters = letterLesson();
     if (letters) {
         if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
@@ -232,11 +231,11 @@ void SpellCheckerAlphabetNumber::SpellIsComlt() {
     } else if (lesson) {
         lesson->NumberPhaseComplete(*this);
     }
-    if (CharAnimationAlphabetNumber::playAll) CharAnimationAlphabetNumber::playAll->fire();
+    if (PieceAnimation::playAll) PieceAnimation::playAll->fire();
     if (letters && lesson)
         if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(true);
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
 }
 
-ENGINE_REGISTER_COMPONENT(SpellCheckerAlphabetNumber);
+ENGINE_REGISTER_COMPONENT(PieceTarget);

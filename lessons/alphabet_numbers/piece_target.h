@@ -1,4 +1,5 @@
-// SpellCheckerAlphabetNumber: one drop target (outline) of the alphabet and number lessons.
+// PieceTarget (content names it `SpellCheckerAlphabetNumber`): one drop target (outline) of the
+// alphabet and number lessons.
 //
 // A target judges a piece by the shared rule of every lesson kind (lessons/common/drop_target.h):
 // once the child has let it go, by where it comes to rest; targets it glides over judge nothing.
@@ -17,8 +18,8 @@
 // The letter lessons' completion flag is also what the answer feedback and the exit
 // slider read (through the lesson kind).
 // Developer shortcut: the Space key runs the completion step once per lesson.
-// Meets: CharControllerAlphabetNumber, MyDrageAlphabetNumber, CharAnimationAlphabetNumber and
-// IdelAnimationPlayAlphabetNumber (the pieces), OnLoad (the lesson), FeedbackManager, EventLog,
+// Meets: PieceController, PieceDrag, PieceAnimation and
+// PieceIdlePrompt (the pieces), LetterNumberLesson (the lesson), FeedbackManager, EventLog,
 // MainScreen (vibration), GameController (the item's record).
 #pragma once
 
@@ -36,10 +37,10 @@
 #include "shell/records.h"
 
 class GameController;
-class MyDrageAlphabetNumber;
+class PieceDrag;
 
-class SpellCheckerAlphabetNumber : public DropTarget {
-    ENGINE_COMPONENT(SpellCheckerAlphabetNumber)
+class PieceTarget : public DropTarget {
+    ENGINE_COMPONENT_NAMED(PieceTarget, "SpellCheckerAlphabetNumber")
   public:
     // The drop target of the piece named NAME is named kTargetPrefix + NAME.
     static constexpr const char* kTargetPrefix = "Blank_";
@@ -72,14 +73,13 @@ class SpellCheckerAlphabetNumber : public DropTarget {
     void update() override;
     void onDisable() override;
 
-    static void describe(engine::Schema<SpellCheckerAlphabetNumber>& s) {
-        s.field("push", &SpellCheckerAlphabetNumber::push)
-            .method("SpellIsComlt", &SpellCheckerAlphabetNumber::SpellIsComlt);
+    static void describe(engine::Schema<PieceTarget>& s) {
+        s.field("push", &PieceTarget::push).method("SpellIsComlt", &PieceTarget::SpellIsComlt);
     }
 
   private:
-    void Wrong(engine::Object& piece, MyDrageAlphabetNumber& drag);
-    void Right(engine::Object& piece, MyDrageAlphabetNumber& drag);
+    void Wrong(engine::Object& piece, PieceDrag& drag);
+    void Right(engine::Object& piece, PieceDrag& drag);
     void CompletionTest();
     LessonProgress& progress() const { return OpenLesson::Of(object()); }
     engine::Ref<engine::Image> image_;

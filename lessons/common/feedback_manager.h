@@ -111,7 +111,7 @@ class FeedbackManager : public engine::Component {
     // Deferred-call target after a slide-out: the next cheering character comes.
     void AfterOneSecond();
 
-    // The word lesson's counting rules, run by its outlines (SpellChacker::CheckWrongCount,
+    // The word lesson's counting rules, run by its outlines (WordOutline::CheckWrongCount,
     // CheckSequence, CheckRightCount) on `instance`; each does nothing without an instance.
     static void CountWrongMove();
     // Every counted wrong or out-of-order drop of any lesson: it goes into the item's progress.

@@ -2,15 +2,15 @@
 
 #include "engine/core/log.h"
 
-void backroundChanger::awake() {
+void BackgroundChanger::awake() {
     if (!instance) instance = this;
 }
 
-void backroundChanger::start() {
+void BackgroundChanger::start() {
     _backroundImage = object().getComponent<engine::Image>();
 }
 
-void backroundChanger::ChangeBgColor(float r, float g, float b, float a) {
+void BackgroundChanger::ChangeBgColor(float r, float g, float b, float a) {
     if (!_backroundImage) {
         engine::logLine("exception ex: backroundChanger on " + object().path() + " has no image");
         return;
@@ -18,7 +18,7 @@ void backroundChanger::ChangeBgColor(float r, float g, float b, float a) {
     _backroundImage->color = engine::Color(r, g, b, a);
 }
 
-void backroundChanger::ChangecBgImage(engine::Picture sprite) {
+void BackgroundChanger::ChangecBgImage(engine::Picture sprite) {
     if (!_backroundImage) {
         engine::logLine("exception ex: backroundChanger on " + object().path() + " has no image");
         return;
@@ -26,8 +26,8 @@ void backroundChanger::ChangecBgImage(engine::Picture sprite) {
     _backroundImage->sprite = std::move(sprite);
 }
 
-void backroundChanger::SetDefaultColor() {
+void BackgroundChanger::SetDefaultColor() {
     ChangeBgColor(1, 1, 1, 1);
 }
 
-ENGINE_REGISTER_COMPONENT(backroundChanger);
+ENGINE_REGISTER_COMPONENT(BackgroundChanger);

@@ -1,7 +1,7 @@
-// backroundChanger: the word lesson's background picture, whose colour and picture authored
-// objects may change (SetBackRound, on explanation clip objects that bring their own backdrop).
-// The first one created becomes `instance`; it takes its object's image when it starts.
-// Meets: SetBackRound.
+// BackgroundChanger (content names it `backroundChanger`): the word lesson's background picture,
+// whose colour and picture authored objects may change (LessonBackground, on explanation clip
+// objects that bring their own backdrop). The first one created becomes `instance`; it takes its
+// object's image when it starts. Meets: LessonBackground.
 #pragma once
 
 #include "engine/assets/picture.h"
@@ -10,10 +10,10 @@
 #include "engine/core/schema.h"
 #include "engine/ui/graphic.h"
 
-class backroundChanger : public engine::Component {
-    ENGINE_COMPONENT(backroundChanger)
+class BackgroundChanger : public engine::Component {
+    ENGINE_COMPONENT_NAMED(BackgroundChanger, "backroundChanger")
   public:
-    inline static engine::Ref<backroundChanger> instance;
+    inline static engine::Ref<BackgroundChanger> instance;
 
     engine::Ref<engine::Image> _backroundImage;
 
@@ -26,7 +26,7 @@ class backroundChanger : public engine::Component {
     void awake() override;
     void start() override;
 
-    static void describe(engine::Schema<backroundChanger>& s) {
-        s.method("SetDefaultColor", &backroundChanger::SetDefaultColor);
+    static void describe(engine::Schema<BackgroundChanger>& s) {
+        s.method("SetDefaultColor", &BackgroundChanger::SetDefaultColor);
     }
 };

@@ -80,7 +80,7 @@ void CharAnimation::StopSound() {
 // the idle timer brought alive last is stopped, or it would drop out of the celebration.
 void CharAnimation::onPointerDown(engine::PointerEvent&) {
     if (OpenLesson::Of(object()).complete) return;
-    if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
+    if (WordIdlePrompt::currentpic) WordIdlePrompt::currentpic->StopAnim();
     object().setAsLastSibling();  // drawn over the other letters while it is held
     PlayAnim();
     PlaySound();
@@ -88,7 +88,7 @@ void CharAnimation::onPointerDown(engine::PointerEvent&) {
 
 void CharAnimation::onPointerUp(engine::PointerEvent&) {
     if (OpenLesson::Of(object()).complete) return;
-    if (IdelAnimationPlay::currentpic) IdelAnimationPlay::currentpic->StopAnim();
+    if (WordIdlePrompt::currentpic) WordIdlePrompt::currentpic->StopAnim();
     StopAnim();
     StopSound();
 }

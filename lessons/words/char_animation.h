@@ -6,14 +6,14 @@
 // letter starts, which is why the form may be taken a second or more later).
 //
 // The finger on a letter plays it and its long sound; lifting the finger stops both. Before that,
-// the letter the idle timer brought alive last (IdelAnimationPlay::currentpic) is stopped, so only
+// the letter the idle timer brought alive last (WordIdlePrompt::currentpic) is stopped, so only
 // the touched letter plays. Once the word is complete (LessonProgress::complete) every letter plays
 // through `playAll` and the finger no longer changes anything.
 //
 // While resting, the letter's first child (its "fallCal" trigger) is given the inverse of the
 // letter's growth, 2 - scale on each axis, so the trigger stays near its own size.
-// Meets: CharController and MyDrage (same object; the animated form and the drag),
-// IdelAnimationPlay (the idle play), SpellChacker (completion: playAll, alldone).
+// Meets: CharController and WordLetterDrag (same object; the animated form and the drag),
+// WordIdlePrompt (the idle play), WordOutline (completion: playAll, alldone).
 #pragma once
 
 #include <optional>

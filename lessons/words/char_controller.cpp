@@ -84,14 +84,14 @@ void CharController::Dispose() {
         engine::logLine("CharController: letter '" + object().name() +
                         "' has no outline template (emptyCharacterObj)");
     } else {
-        PopingEndRandom* pop = PopingEndRandom::instance.get();
+        WordPopIn* pop = WordPopIn::instance.get();
         if (pop && _index >= 0 && _index < static_cast<int>(pop->blanksArr.size()))
             pop->blanksArr[static_cast<size_t>(_index)] = blank;
         else
             engine::logLine("CharController: no outline slot for letter " + std::to_string(_index));
         // A stable name by letter index, so scripts and people can tell the outlines apart.
         blank->setName("Blank_" + std::to_string(_index));
-        SpellChacker* checker = blank->getComponent<SpellChacker>();
+        WordOutline* checker = blank->getComponent<WordOutline>();
         // The first letter is due at once. An outline that appears after the letters before
         // it were placed (the child was quicker than the car) is due at once as well: the
         // placements that made it due ran before it existed.

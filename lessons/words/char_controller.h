@@ -1,17 +1,17 @@
 // CharController: one draggable letter of the word lesson.
 //
-// A letter starts in the row that DataGetAndFeel builds, untouchable. When the sweep's trigger
+// A letter starts in the row that WordData builds, untouchable. When the sweep's trigger
 // (tag "disposser") first touches it, it leaves an outline (a clone of `emptyCharacterObj`, a
-// SpellChacker) at its place, drawn behind every letter, and becomes free: PopingEndRandom flies it
-// to a scatter slot and MyDrage lets the child drag it. The outline of letter 0 is due at once;
-// SpellChacker makes the later ones due one by one.
+// WordOutline) at its place, drawn behind every letter, and becomes free: WordPopIn flies it
+// to a scatter slot and WordLetterDrag lets the child drag it. The outline of letter 0 is due at
+// once; WordOutline makes the later ones due one by one.
 //
 // The letter's index in the word is the order in which the letters start (LessonProgress::pieces,
 // back to 0 when the letters of an item are destroyed). Children of the letter template, in order:
 // 0 an object with a box trigger tagged "fallCal", 1 the particles shown when the letter is placed,
 // 2 the animated form, cloned here from `charactor.AnimateObj` (CharAnimation shows it).
-// Meets: DataGetAndFeel (sets `charactor`), PopingEndRandom (blanksArr, the flight), SpellChacker,
-// MyDrage, CharAnimation.
+// Meets: WordData (sets `charactor`), WordPopIn (blanksArr, the flight), WordOutline,
+// WordLetterDrag, CharAnimation.
 #pragma once
 
 #include "engine/assets/template.h"
@@ -31,7 +31,7 @@ class CharController : public engine::Component {
     ENGINE_COMPONENT(CharController)
   public:
     bool isDisposable = false;  // left its outline: may fly and be dragged
-    Charact charactor;          // set by DataGetAndFeel before the letter starts
+    Charact charactor;          // set by WordData before the letter starts
     engine::Ref<engine::ClipAnimation> alphabetAnimation;
     engine::Template emptyCharacterObj;  // the outline template (authored)
     bool isCatched = false;              // placed in its outline

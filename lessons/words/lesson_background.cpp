@@ -3,13 +3,13 @@
 #include "engine/core/log.h"
 #include "lessons/words/game_play_screen_scripts.h"
 
-bool SetBackRound::InWordLesson() {
+bool LessonBackground::InWordLesson() {
     return static_cast<bool>(GamePlayScreenScripts::instance);
 }
 
-void SetBackRound::start() {
+void LessonBackground::start() {
     if (!InWordLesson()) return;
-    if (!brc) brc = backroundChanger::instance;
+    if (!brc) brc = BackgroundChanger::instance;
     if (!brc) {
         engine::logLine("SetBackRound on " + object().path() +
                         ": the lesson has no backroundChanger");
@@ -19,14 +19,14 @@ void SetBackRound::start() {
     brc->ChangeBgColor(BackRoundColor);
 }
 
-void SetBackRound::update() {
+void LessonBackground::update() {
     if (!InWordLesson() || !isLiveChange || !brc) return;
     brc->ChangeBgColor(BackRoundColor);
 }
 
-void SetBackRound::onDisable() {
+void LessonBackground::onDisable() {
     if (!InWordLesson() || !brc) return;
     brc->SetDefaultColor();
 }
 
-ENGINE_REGISTER_COMPONENT(SetBackRound);
+ENGINE_REGISTER_COMPONENT(LessonBackground);

@@ -1,5 +1,6 @@
-// tempScripts: a scene aid that starts the sweep's two disposal animations by hand (PlayNow,
-// bound in content): the row layout of the spelled word goes off and both animators come on.
+// SweepStarter (content names it `tempScripts`): a scene aid that starts the sweep's two disposal
+// animations by hand (PlayNow, bound in content): the row layout of the spelled word goes off and
+// both animators come on.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -7,8 +8,8 @@
 #include "engine/motion/state_animator.h"
 #include "engine/ui/layout.h"
 
-class tempScripts : public engine::Component {
-    ENGINE_COMPONENT(tempScripts)
+class SweepStarter : public engine::Component {
+    ENGINE_COMPONENT_NAMED(SweepStarter, "tempScripts")
   public:
     engine::Ref<engine::StateAnimator> destroy1Animator;
     engine::Ref<engine::RowLayout> horizontalSpellParentLayoutGroup;
@@ -17,12 +18,12 @@ class tempScripts : public engine::Component {
 
     void PlayNow();
 
-    static void describe(engine::Schema<tempScripts>& s) {
-        s.field("destroy1Animator", &tempScripts::destroy1Animator)
+    static void describe(engine::Schema<SweepStarter>& s) {
+        s.field("destroy1Animator", &SweepStarter::destroy1Animator)
             .field("horizontalSpellParentLayoutGroup",
-                   &tempScripts::horizontalSpellParentLayoutGroup)
-            .field("destroy2Animator", &tempScripts::destroy2Animator)
-            .field("_aanAnimator", &tempScripts::_aanAnimator)
-            .method("PlayNow", &tempScripts::PlayNow);
+                   &SweepStarter::horizontalSpellParentLayoutGroup)
+            .field("destroy2Animator", &SweepStarter::destroy2Animator)
+            .field("_aanAnimator", &SweepStarter::_aanAnimator)
+            .method("PlayNow", &SweepStarter::PlayNow);
     }
 };

@@ -17,7 +17,7 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { DataGetAndFeel::instance = nullptr; });
+    engine::World::addStaticReset([] { WordData::instance = nullptr; });
     return true;
 }();
 
@@ -27,16 +27,16 @@ double transitionTime() {
 }
 }  // namespace
 
-void DataGetAndFeel::awake() {
+void WordData::awake() {
     if (!instance) instance = this;
 }
 
-void DataGetAndFeel::start() {
+void WordData::start() {
     spellAudioSource = object().getComponent<engine::AudioSource>();
     ResetStart();
 }
 
-void DataGetAndFeel::ResetStart() {
+void WordData::ResetStart() {
     // A rebuild may come before the previous item's spoken name, spelled-word sound or pop-in was
     // due; none of them may reach the new item.
     cancelInvoke();
@@ -97,11 +97,11 @@ void DataGetAndFeel::ResetStart() {
     invoke("FeelData", transitionTime());
 }
 
-void DataGetAndFeel::SoundPlay() {
+void WordData::SoundPlay() {
     if (engine::AudioSource* source = spellAudioSource.get()) source->play();
 }
 
-void DataGetAndFeel::LateCall() {
+void WordData::LateCall() {
     GameController* controller = gc.get();
     const SpellDataHolder* record = controller ? controller->spellDataHolder.get() : nullptr;
     if (record && record->spellD.spellComSound)
@@ -109,11 +109,11 @@ void DataGetAndFeel::LateCall() {
             source->clip = record->spellD.spellComSound;
 }
 
-void DataGetAndFeel::FeelData() {
-    if (PopingEndRandom* pop = PopingEndRandom::instance.get())
+void WordData::FeelData() {
+    if (WordPopIn* pop = WordPopIn::instance.get())
         pop->FeelData();
     else
         engine::logLine("DataGetAndFeel: no PopingEndRandom to start the pop-in");
 }
 
-ENGINE_REGISTER_COMPONENT(DataGetAndFeel);
+ENGINE_REGISTER_COMPONENT(WordData);

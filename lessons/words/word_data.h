@@ -1,6 +1,6 @@
-// DataGetAndFeel: builds the word lesson for the selected item.
+// WordData (content names it `DataGetAndFeel`): builds the word lesson for the selected item.
 //
-// It sits on the letters' parent (the object PopingEndRandom knows as `allCharactorTF`, with the
+// It sits on the letters' parent (the object WordPopIn knows as `allCharactorTF`, with the
 // row layout that lines the letters up). ResetStart upper-cases the selected item name (and
 // stores that back into the selection), loads the item's record by category into
 // GameController::spellDataHolder, schedules the spoken name after the fade and the spelled-word
@@ -9,7 +9,7 @@
 // named by its one character) per character of the name, and schedules the pop-in after the fade.
 // A name character that the letter table lacks is a content error: it is logged and left out.
 // Meets: GameController (the record), TransitionEffect (transitionTime), ATOZDATA (letters),
-// PopingEndRandom (FeelData), SpellChacker (spellCharacterArr, this object's sound source).
+// WordPopIn (FeelData), WordOutline (spellCharacterArr, this object's sound source).
 #pragma once
 
 #include <string>
@@ -23,8 +23,8 @@
 class CharController;
 class GameController;
 
-class DataGetAndFeel : public engine::Component {
-    ENGINE_COMPONENT(DataGetAndFeel)
+class WordData : public engine::Component {
+    ENGINE_COMPONENT_NAMED(WordData, "DataGetAndFeel")
   public:
     std::string spell;  // the item name as spelled here (upper case)
     engine::Ref<GameController> gc;
@@ -34,7 +34,7 @@ class DataGetAndFeel : public engine::Component {
     std::string firstIndex;                   // carried
     std::vector<char16_t> spellCharacterArr;  // the letters to be placed, in order
 
-    inline static engine::Ref<DataGetAndFeel> instance;
+    inline static engine::Ref<WordData> instance;
 
     void ResetStart();
     void SoundPlay();
@@ -44,11 +44,11 @@ class DataGetAndFeel : public engine::Component {
     void awake() override;
     void start() override;
 
-    static void describe(engine::Schema<DataGetAndFeel>& s) {
-        s.field("charPrefab", &DataGetAndFeel::charPrefab)
-            .method("ResetStart", &DataGetAndFeel::ResetStart)
-            .method("SoundPlay", &DataGetAndFeel::SoundPlay)
-            .method("LateCall", &DataGetAndFeel::LateCall)
-            .method("FeelData", &DataGetAndFeel::FeelData);
+    static void describe(engine::Schema<WordData>& s) {
+        s.field("charPrefab", &WordData::charPrefab)
+            .method("ResetStart", &WordData::ResetStart)
+            .method("SoundPlay", &WordData::SoundPlay)
+            .method("LateCall", &WordData::LateCall)
+            .method("FeelData", &WordData::FeelData);
     }
 };

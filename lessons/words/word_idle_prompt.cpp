@@ -13,28 +13,28 @@ namespace {
 
 const bool kResetRegistered = [] {
     engine::World::addStaticReset([] {
-        IdelAnimationPlay::allcharlist.clear();
-        IdelAnimationPlay::currentpic = nullptr;
+        WordIdlePrompt::allcharlist.clear();
+        WordIdlePrompt::currentpic = nullptr;
     });
     return true;
 }();
 
 }  // namespace
 
-void IdelAnimationPlay::awake() {
+void WordIdlePrompt::awake() {
     allcharlist.clear();
     if (!instance) instance = this;
 }
 
-void IdelAnimationPlay::start() {
+void WordIdlePrompt::start() {
     invoke("LateStart", checkAfterSec);
 }
 
-void IdelAnimationPlay::ResetStrat() {
+void WordIdlePrompt::ResetStrat() {
     invoke("LateStart", checkAfterSec);
 }
 
-void IdelAnimationPlay::LateStart() {
+void WordIdlePrompt::LateStart() {
     leftTime = idelTime;
     allCharsAnimArr.clear();
     for (CharAnimation* c : object().getComponentsInChildren<CharAnimation>())
@@ -50,7 +50,7 @@ void IdelAnimationPlay::LateStart() {
     _isStartChecking = true;
 }
 
-void IdelAnimationPlay::update() {
+void WordIdlePrompt::update() {
     if (!_isStartChecking || OpenLesson::Of(object()).complete) return;
     leftTime -= float(engine::gameTime().deltaTime());
     if (leftTime <= 0) {
@@ -59,7 +59,7 @@ void IdelAnimationPlay::update() {
     }
 }
 
-void IdelAnimationPlay::PlayAnim() {
+void WordIdlePrompt::PlayAnim() {
     if (allcharlist.empty()) return;
     try {
         int n = static_cast<int>(allcharlist.size());
@@ -72,7 +72,7 @@ void IdelAnimationPlay::PlayAnim() {
     }
 }
 
-void IdelAnimationPlay::StopAnim() {
+void WordIdlePrompt::StopAnim() {
     engine::Ref<CharAnimation> letter = currentpic;
     if (!playing_.empty()) {
         letter = playing_.front();
@@ -83,11 +83,11 @@ void IdelAnimationPlay::StopAnim() {
     if (letter) letter->StopAnim();
 }
 
-void IdelAnimationPlay::ResetTime() {
+void WordIdlePrompt::ResetTime() {
     leftTime = idelTime;
 }
 
-void IdelAnimationPlay::ResetValue() {
+void WordIdlePrompt::ResetValue() {
     _isStartChecking = false;
     idelTime = kIdelTimeAfterReset;
     leftTime = 0;
@@ -100,4 +100,4 @@ void IdelAnimationPlay::ResetValue() {
     playing_.clear();
 }
 
-ENGINE_REGISTER_COMPONENT(IdelAnimationPlay);
+ENGINE_REGISTER_COMPONENT(WordIdlePrompt);

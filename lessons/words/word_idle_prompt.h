@@ -1,21 +1,19 @@
-// IdelAnimationPlay: the word lesson's idle timer, which brings a random letter alive when the
-// child has not touched a letter for a while.
+// WordIdlePrompt (content names it `IdelAnimationPlay`): the word lesson's idle timer, which brings
+// a random letter alive when the child has not touched a letter for a while.
 //
 // It sits on the letters' parent object. `checkAfterSec` seconds after it starts (and after every
 // lesson reset, ResetStrat) it takes every letter of the loaded scenes that is not placed yet as
-// the idle list and runs the timer: each time `idelTime` seconds pass without a touch (MyDrage
-// calls ResetTime on every press and drag) one letter drawn at random from the list plays,
-// without its sound, for 2 s. The
-// timer restarts at once, so with an idelTime below 2 s a second letter starts while the first is
-// still playing; each idle play ends its own letter 2 s after it began. A placed letter leaves the
-// list (SpellChacker removes it) and never comes alive by itself; the timer stops for good once
-// the word is complete.
+// the idle list and runs the timer: each time `idelTime` seconds pass without a touch
+// (WordLetterDrag calls ResetTime on every press and drag) one letter drawn at random from the list
+// plays, without its sound, for 2 s. The timer restarts at once, so with an idelTime below 2 s a
+// second letter starts while the first is still playing; each idle play ends its own letter 2 s
+// after it began. A placed letter leaves the list (WordOutline removes it) and never comes alive by
+// itself; the timer stops for good once the word is complete.
 //
 // The first item of a scene uses the authored idelTime; ResetValue (the word-lesson reset, before
 // the new letters exist) sets it to 15 s for every later item.
-// Meets: CharAnimation (the letters), CharController (placed), MyDrage (ResetTime), SpellChacker
-// (allcharlist, alldone),
-// DataResetForwords (ResetValue, ResetStrat).
+// Meets: CharAnimation (the letters), CharController (placed), WordLetterDrag (ResetTime),
+// WordOutline (allcharlist, alldone), DataResetForwords (ResetValue, ResetStrat).
 #pragma once
 
 #include <deque>
@@ -25,13 +23,13 @@
 #include "engine/core/schema.h"
 #include "lessons/words/char_animation.h"
 
-class IdelAnimationPlay : public engine::Component {
-    ENGINE_COMPONENT(IdelAnimationPlay)
+class WordIdlePrompt : public engine::Component {
+    ENGINE_COMPONENT_NAMED(WordIdlePrompt, "IdelAnimationPlay")
   public:
     static constexpr float kIdelTimeAfterReset = 15;  // seconds, every item after the first
     static constexpr double kIdlePlaySeconds = 2;     // how long an idle letter plays
 
-    inline static engine::Ref<IdelAnimationPlay> instance;
+    inline static engine::Ref<WordIdlePrompt> instance;
     // The letters that may come alive; a placed letter is removed.
     inline static std::vector<engine::Ref<CharAnimation>> allcharlist;
     inline static engine::Ref<CharAnimation> currentpic;  // the letter that came alive last
@@ -54,15 +52,15 @@ class IdelAnimationPlay : public engine::Component {
     void start() override;
     void update() override;
 
-    static void describe(engine::Schema<IdelAnimationPlay>& s) {
-        s.field("idelTime", &IdelAnimationPlay::idelTime)
-            .field("checkAfterSec", &IdelAnimationPlay::checkAfterSec)
-            .method("LateStart", &IdelAnimationPlay::LateStart)
-            .method("PlayAnim", &IdelAnimationPlay::PlayAnim)
-            .method("StopAnim", &IdelAnimationPlay::StopAnim)
-            .method("ResetTime", &IdelAnimationPlay::ResetTime)
-            .method("ResetValue", &IdelAnimationPlay::ResetValue)
-            .method("ResetStrat", &IdelAnimationPlay::ResetStrat);
+    static void describe(engine::Schema<WordIdlePrompt>& s) {
+        s.field("idelTime", &WordIdlePrompt::idelTime)
+            .field("checkAfterSec", &WordIdlePrompt::checkAfterSec)
+            .method("LateStart", &WordIdlePrompt::LateStart)
+            .method("PlayAnim", &WordIdlePrompt::PlayAnim)
+            .method("StopAnim", &WordIdlePrompt::StopAnim)
+            .method("ResetTime", &WordIdlePrompt::ResetTime)
+            .method("ResetValue", &WordIdlePrompt::ResetValue)
+            .method("ResetStrat", &WordIdlePrompt::ResetStrat);
     }
 
   private:

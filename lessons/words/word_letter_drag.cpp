@@ -9,14 +9,14 @@
 namespace {
 const bool kStaticsReset = [] {
     engine::World::addStaticReset([] {
-        MyDrage::valassine.reset();
-        MyDrage::instance = nullptr;
+        WordLetterDrag::valassine.reset();
+        WordLetterDrag::instance = nullptr;
     });
     return true;
 }();
 }  // namespace
 
-void MyDrage::awake() {
+void WordLetterDrag::awake() {
     instance = this;
     if (!valassine) valassine.emplace();
     if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object())) _playScreenCanvas = canvas;
@@ -24,20 +24,20 @@ void MyDrage::awake() {
     restRotation_ = object().rotation();
 }
 
-void MyDrage::onEnable() {
+void WordLetterDrag::onEnable() {
     if (!valassine) valassine.emplace();
-    valassine->add(this, &MyDrage::ValAssine);
+    valassine->add(this, &WordLetterDrag::ValAssine);
 }
 
-void MyDrage::onDisable() {
-    if (valassine) valassine->remove(this, &MyDrage::ValAssine);
+void WordLetterDrag::onDisable() {
+    if (valassine) valassine->remove(this, &WordLetterDrag::ValAssine);
     if (LessonProgress* progress = OpenLesson::Find(&object())) {
         progress->dragged = false;
         progress->canvasScaleRead = false;
     }
 }
 
-void MyDrage::start() {
+void WordLetterDrag::start() {
     LessonProgress& progress = OpenLesson::Of(object());
     if (!progress.canvasScaleRead) {
         if (engine::Canvas* canvas = _playScreenCanvas.get())
@@ -51,37 +51,37 @@ void MyDrage::start() {
     invoke("AfterOneSecondCountSize", 1);
 }
 
-void MyDrage::AfterOneSecondCountSize() {
+void WordLetterDrag::AfterOneSecondCountSize() {
     engine::Vec2 size = object().rectSize();
     const float scale = OpenLesson::Of(object()).canvasScale;
     _halfSize = {size.x * scale * 0.5f, size.y * scale * 0.5f};
 }
 
-void MyDrage::ValAssine() {
+void WordLetterDrag::ValAssine() {
     newPos = object().position();
 }
 
-bool MyDrage::LessonDragged() const {
+bool WordLetterDrag::LessonDragged() const {
     return OpenLesson::Of(object()).dragged;
 }
 
-bool MyDrage::Free() const {
+bool WordLetterDrag::Free() const {
     CharController* c = charController.get();
     return c && c->isDisposable;
 }
 
-void MyDrage::OnLessonFirstDrag() {
+void WordLetterDrag::OnLessonFirstDrag() {
     // Every letter stays where it is now (the flights end).
     OpenLesson::Of(object()).dragged = true;
     if (valassine) valassine->fire();
 }
 
-void MyDrage::RestartIdlePrompt() {
-    if (IdelAnimationPlay* idle = IdelAnimationPlay::instance.get()) idle->ResetTime();
+void WordLetterDrag::RestartIdlePrompt() {
+    if (WordIdlePrompt* idle = WordIdlePrompt::instance.get()) idle->ResetTime();
 }
 
-void MyDrage::KeepInPlay(engine::Vec3& rest) const {
+void WordLetterDrag::KeepInPlay(engine::Vec3& rest) const {
     KeepInside(rest, _halfSize, _leftUp, _rightDown);
 }
 
-ENGINE_REGISTER_COMPONENT(MyDrage);
+ENGINE_REGISTER_COMPONENT(WordLetterDrag);

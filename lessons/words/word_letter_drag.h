@@ -1,12 +1,12 @@
-// MyDrage: a word lesson's letter as the shared drag mechanism moves it (lessons/common/
-// drag_piece.h): free once its CharController has been disposed by the sweep, gliding by the
-// authored `smooth`, its place of rest kept inside the play area between the scene objects
-// "LeftUp" and "RightDown" (half a letter in from each side).
+// WordLetterDrag (content names it `MyDrage`): a word lesson's letter as the shared drag mechanism
+// moves it (lessons/common/ drag_piece.h): free once its CharController has been disposed by the
+// sweep, gliding by the authored `smooth`, its place of rest kept inside the play area between the
+// scene objects "LeftUp" and "RightDown" (half a letter in from each side).
 //
 // The lesson's first drag fires `valassine`, so every letter takes its present position as
-// `newPos`: PopingEndRandom stops its flights on that same drag. The first-drag flag and the
+// `newPos`: WordPopIn stops its flights on that same drag. The first-drag flag and the
 // canvas's scale factor are the open lesson's (LessonProgress).
-// Meets: CharController, SpellChacker, PopingEndRandom (LessonProgress), IdelAnimationPlay
+// Meets: CharController, WordOutline, WordPopIn (LessonProgress), WordIdlePrompt
 // (ResetTime).
 #pragma once
 
@@ -22,8 +22,8 @@
 
 class CharController;
 
-class MyDrage : public DragPiece {
-    ENGINE_COMPONENT(MyDrage)
+class WordLetterDrag : public DragPiece {
+    ENGINE_COMPONENT_NAMED(WordLetterDrag, "MyDrage")
   public:
     bool isCanMove = false;  // carried
     engine::Ref<engine::Object> _characterRectTransform;
@@ -33,8 +33,8 @@ class MyDrage : public DragPiece {
     engine::Vec2 _halfSize;
     float smooth = 10;  // pull factor per second (authored)
 
-    inline static std::optional<StaticEvent<MyDrage>> valassine;
-    inline static engine::Ref<MyDrage> instance;
+    inline static std::optional<StaticEvent<WordLetterDrag>> valassine;
+    inline static engine::Ref<WordLetterDrag> instance;
 
     void AfterOneSecondCountSize();
     void ValAssine();
@@ -46,10 +46,10 @@ class MyDrage : public DragPiece {
     void onDisable() override;
     void start() override;
 
-    static void describe(engine::Schema<MyDrage>& s) {
-        s.field("smooth", &MyDrage::smooth)
-            .method("AfterOneSecondCountSize", &MyDrage::AfterOneSecondCountSize)
-            .method("ValAssine", &MyDrage::ValAssine);
+    static void describe(engine::Schema<WordLetterDrag>& s) {
+        s.field("smooth", &WordLetterDrag::smooth)
+            .method("AfterOneSecondCountSize", &WordLetterDrag::AfterOneSecondCountSize)
+            .method("ValAssine", &WordLetterDrag::ValAssine);
     }
 
   protected:

@@ -27,7 +27,7 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { SpellChacker::instance = nullptr; });
+    engine::World::addStaticReset([] { WordOutline::instance = nullptr; });
     return true;
 }();
 
@@ -37,18 +37,18 @@ engine::AudioSource* childSource(engine::Object* parent, const char* name) {
 }
 }  // namespace
 
-void SpellChacker::awake() {
+void WordOutline::awake() {
     instance = this;
     _charcaterImage = object().getComponent<engine::Image>();
 }
 
-void SpellChacker::onEnable() {
+void WordOutline::onEnable() {
     LessonProgress& p = progress();
     p.complete = false;
     p.cheerMayCome = true;
 }
 
-void SpellChacker::onDisable() {
+void WordOutline::onDisable() {
     instance = nullptr;
     if (LessonProgress* p = OpenLesson::Find(&object())) {
         p->targets = 0;
@@ -57,14 +57,14 @@ void SpellChacker::onDisable() {
     }
 }
 
-void SpellChacker::start() {
+void WordOutline::start() {
     // Developer shortcut.
     try {
         if (engine::Object* debug = engine::world().findWithTag("debug"))
             if (engine::Button* button = debug->getComponent<engine::Button>()) {
-                engine::Ref<SpellChacker> self(this);
+                engine::Ref<WordOutline> self(this);
                 button->addListener([self] {
-                    if (SpellChacker* s = self.get()) s->SpellIsComlt();
+                    if (WordOutline* s = self.get()) s->SpellIsComlt();
                 });
             }
     } catch (const std::exception&) {
@@ -114,20 +114,20 @@ void SpellChacker::start() {
     }
 }
 
-void SpellChacker::update() {
+void WordOutline::update() {
     if (engine::Input::getKeyDown(engine::Key::Space) && !progress().shortcutUsed) {
         progress().shortcutUsed = true;
         SpellIsComlt();
     }
 }
 
-bool SpellChacker::WordLengthReached() const {
-    DataGetAndFeel* data = DataGetAndFeel::instance.get();
+bool WordOutline::WordLengthReached() const {
+    WordData* data = WordData::instance.get();
     if (!data) return true;  // nothing to compare with: the outline count alone decides
     return progress().targets == static_cast<int>(data->spellCharacterArr.size());
 }
 
-void SpellChacker::CheckPlacement(engine::Component& other) {
+void WordOutline::CheckPlacement(engine::Component& other) {
     engine::Object& hit = other.object();
     engine::Object* letter = nullptr;
     bool own = false;
@@ -139,7 +139,7 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     } else {
         return;  // not a letter
     }
-    MyDrage* drag = letter ? letter->getComponent<MyDrage>() : nullptr;
+    WordLetterDrag* drag = letter ? letter->getComponent<WordLetterDrag>() : nullptr;
     CharController* ctrl = letter ? letter->getComponent<CharController>() : nullptr;
 
     // Only a letter that has been let go of is judged, and only by where it comes to rest.
@@ -179,12 +179,12 @@ void SpellChacker::CheckPlacement(engine::Component& other) {
     if (p.targets == p.placed && WordLengthReached() && !p.complete) SpellIsComlt();
 }
 
-void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
+void WordOutline::OnRightPos(engine::Object& letter, WordLetterDrag& drag) {
     if (isCharChecked) return;
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
     setFor = &letter;
     if (CharAnimation* anim = letter.getComponent<CharAnimation>()) {
-        auto& list = IdelAnimationPlay::allcharlist;
+        auto& list = WordIdlePrompt::allcharlist;
         list.erase(
             std::remove_if(list.begin(), list.end(),
                            [anim](const engine::Ref<CharAnimation>& r) { return r.get() == anim; }),
@@ -196,39 +196,39 @@ void SpellChacker::OnRightPos(engine::Object& letter, MyDrage& drag) {
     progress().placed += 1;
     drag.newPos = object().position();
     drag.isOnOf = false;
-    DataGetAndFeel* data = DataGetAndFeel::instance.get();
+    WordData* data = WordData::instance.get();
     if (data && progress().placed < static_cast<int>(data->spellCharacterArr.size())) SetCanPut();
     if (engine::Image* image = _charcaterImage.get()) image->setEnabled(false);
 }
 
-void SpellChacker::SetCanPut() {
-    PopingEndRandom* pop = PopingEndRandom::instance.get();
+void WordOutline::SetCanPut() {
+    WordPopIn* pop = WordPopIn::instance.get();
     if (!pop) return;
     for (size_t i = 0; i < pop->blanksArr.size(); ++i)
         if (engine::Object* blank = pop->blanksArr[i].get())
-            if (SpellChacker* checker = blank->getComponent<SpellChacker>())
+            if (WordOutline* checker = blank->getComponent<WordOutline>())
                 checker->isCanPut = static_cast<int>(i) == progress().placed;
 }
 
-void SpellChacker::OnWrongPos(engine::Object& /*letter*/, MyDrage& drag) {
+void WordOutline::OnWrongPos(engine::Object& /*letter*/, WordLetterDrag& drag) {
     RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/false);
 }
 
 // The counting rules belong to the answer feedback, which the alphabet and number lessons share;
 // the outlines only say which kind of move they saw.
-void SpellChacker::CheckWrongCount() {
+void WordOutline::CheckWrongCount() {
     FeedbackManager::CountWrongMove();
 }
 
-void SpellChacker::CheckSequence() {
+void WordOutline::CheckSequence() {
     FeedbackManager::CountSequenceMove();
 }
 
-void SpellChacker::CheckRightCount() {
+void WordOutline::CheckRightCount() {
     FeedbackManager::CountRightMove();
 }
 
-void SpellChacker::SpellIsComlt() {
+void WordOutline::SpellIsComlt() {
     // The completion sound, and the word is done.
     if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
     progress().complete = true;
@@ -259,19 +259,19 @@ void SpellChacker::SpellIsComlt() {
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
 }
 
-void SpellChacker::CompleteEvents() {
+void WordOutline::CompleteEvents() {
     if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->iscompleteevent = true;
     invoke("AfterOneMin", 0.7);
     invoke("AfterTwoMin", 2.7);
 }
 
-void SpellChacker::AfterOneMin() {
+void WordOutline::AfterOneMin() {
     engine::Object* parent = object().parent();
     engine::AudioSource* spelled = parent ? parent->getComponent<engine::AudioSource>() : nullptr;
     if (spelled && spelled->clip) spelled->play();
 }
 
-void SpellChacker::AfterTwoMin() {
+void WordOutline::AfterTwoMin() {
     if (!spellCmltPrefab) {
         StopAll::CompleteWithoutClip(spellCmltPrefab.name);
         return;
@@ -288,4 +288,4 @@ void SpellChacker::AfterTwoMin() {
     if (screen) screen->completeObjPrefab = clip;
 }
 
-ENGINE_REGISTER_COMPONENT(SpellChacker);
+ENGINE_REGISTER_COMPONENT(WordOutline);

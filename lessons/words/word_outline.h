@@ -1,4 +1,4 @@
-// SpellChacker: one outline (drop target) of the word lesson.
+// WordOutline (content names it `SpellChacker`): one outline (drop target) of the word lesson.
 //
 // An outline is cloned by its letter (CharController::Dispose) when the sweep reaches the letter,
 // and expects that letter (`charact`). Only the outline of the next letter of the word is due
@@ -20,9 +20,9 @@
 // item are destroyed.
 // Developer shortcuts: the Space key completes the word once per item; an object tagged "debug"
 // present when an outline starts gets its button bound to SpellIsComlt.
-// Meets: CharController, MyDrage, PopingEndRandom (blanksArr), DataGetAndFeel (spellCharacterArr,
+// Meets: CharController, WordLetterDrag, WordPopIn (blanksArr), WordData (spellCharacterArr,
 // the spelled-word sound), GamePlayScreenScripts (canvas, particles, the clip object),
-// FeedbackManager (counters, characters, completion), IdelAnimationPlay and CharAnimation,
+// FeedbackManager (counters, characters, completion), WordIdlePrompt and CharAnimation,
 // MainScreen (vibration), EventLog.
 #pragma once
 
@@ -39,10 +39,10 @@
 #include "shell/records.h"
 
 class GameController;
-class MyDrage;
+class WordLetterDrag;
 
-class SpellChacker : public CompletingTarget {
-    ENGINE_COMPONENT(SpellChacker)
+class WordOutline : public CompletingTarget {
+    ENGINE_COMPONENT_NAMED(WordOutline, "SpellChacker")
   public:
     Charact charact;             // the letter this outline expects
     bool isCharChecked = false;  // holds its letter
@@ -60,7 +60,7 @@ class SpellChacker : public CompletingTarget {
     int _totalSet = 0;                                     // carried
     bool _isLc = false, _isSc = false, _isPlaced = false;  // carried
 
-    inline static engine::Ref<SpellChacker> instance;  // the outline created last
+    inline static engine::Ref<WordOutline> instance;  // the outline created last
 
     // Completes the word.
     void SpellIsComlt();
@@ -75,8 +75,8 @@ class SpellChacker : public CompletingTarget {
     void CheckRightCount();
 
     // The letter `letter` (with its drag component) is pushed away / snaps in.
-    void OnWrongPos(engine::Object& letter, MyDrage& drag);
-    void OnRightPos(engine::Object& letter, MyDrage& drag);
+    void OnWrongPos(engine::Object& letter, WordLetterDrag& drag);
+    void OnRightPos(engine::Object& letter, WordLetterDrag& drag);
     // Exactly the outline of the next letter is due.
     void SetCanPut();
 
@@ -89,13 +89,13 @@ class SpellChacker : public CompletingTarget {
     void update() override;
     void onDisable() override;
 
-    static void describe(engine::Schema<SpellChacker>& s) {
-        s.field("push", &SpellChacker::push)
-            .method("SpellIsComlt", &SpellChacker::SpellIsComlt)
-            .method("CompleteEvents", &SpellChacker::CompleteEvents)
-            .method("AfterOneMin", &SpellChacker::AfterOneMin)
-            .method("AfterTwoMin", &SpellChacker::AfterTwoMin)
-            .method("SetCanPut", &SpellChacker::SetCanPut);
+    static void describe(engine::Schema<WordOutline>& s) {
+        s.field("push", &WordOutline::push)
+            .method("SpellIsComlt", &WordOutline::SpellIsComlt)
+            .method("CompleteEvents", &WordOutline::CompleteEvents)
+            .method("AfterOneMin", &WordOutline::AfterOneMin)
+            .method("AfterTwoMin", &WordOutline::AfterTwoMin)
+            .method("SetCanPut", &WordOutline::SetCanPut);
     }
 
   private:

@@ -15,7 +15,7 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { PopingEndRandom::instance = nullptr; });
+    engine::World::addStaticReset([] { WordPopIn::instance = nullptr; });
     return true;
 }();
 
@@ -44,11 +44,11 @@ float deltaAngle(float from, float to) {
 }
 }  // namespace
 
-void PopingEndRandom::awake() {
+void WordPopIn::awake() {
     instance = this;
 }
 
-void PopingEndRandom::FeelData() {
+void WordPopIn::FeelData() {
     // The slot lists start empty.
     randomArrList.clear();
     randomUpArrList.clear();
@@ -65,7 +65,8 @@ void PopingEndRandom::FeelData() {
             allcharController.emplace_back(c);
         for (engine::ClipAnimation* a : letters->getComponentsInChildren<engine::ClipAnimation>())
             allchanimsArr.emplace_back(a);
-        for (MyDrage* d : letters->getComponentsInChildren<MyDrage>()) allMyDr.emplace_back(d);
+        for (WordLetterDrag* d : letters->getComponentsInChildren<WordLetterDrag>())
+            allMyDr.emplace_back(d);
     }
 
     // Tilt every slot a little.
@@ -120,10 +121,10 @@ void PopingEndRandom::FeelData() {
     invokeRepeating("Poping", 0.01, 0.05);
 }
 
-void PopingEndRandom::KeepTargetsInPlayArea() {
+void WordPopIn::KeepTargetsInPlayArea() {
     engine::Object* leftUp = engine::world().find("LeftUp");
     engine::Object* rightDown = engine::world().find("RightDown");
-    if (!leftUp || !rightDown) return;  // MyDrage reports the missing corners
+    if (!leftUp || !rightDown) return;  // WordLetterDrag reports the missing corners
     engine::Vec3 lu = leftUp->position(), rd = rightDown->position();
     for (size_t i = 0; i < rvrandomposesArr.size() && i < allcharController.size(); ++i) {
         CharController* c = allcharController[i].get();
@@ -139,7 +140,7 @@ void PopingEndRandom::KeepTargetsInPlayArea() {
     }
 }
 
-void PopingEndRandom::Poping() {
+void WordPopIn::Poping() {
     _poping += 1;
     if (_poping <= static_cast<int>(allchanimsArr.size()) - 1) {
         WavingEffect();
@@ -150,16 +151,16 @@ void PopingEndRandom::Poping() {
     }
 }
 
-void PopingEndRandom::WavingEffect() {
+void WordPopIn::WavingEffect() {
     startRoutine(WaveAfter());
 }
 
-engine::Routine PopingEndRandom::WaveAfter() {
+engine::Routine WordPopIn::WaveAfter() {
     co_await engine::wait(0.2);
     isWave = true;
 }
 
-void PopingEndRandom::LateCal() {
+void WordPopIn::LateCal() {
     if (engine::Object* letters = allCharactorTF.get())
         if (auto* row = letters->getComponent<engine::RowLayout>()) row->setEnabled(false);
     _isDispos = true;
@@ -174,7 +175,7 @@ void PopingEndRandom::LateCal() {
     blanksArr.assign(allcharController.size(), nullptr);
 }
 
-void PopingEndRandom::update() {
+void WordPopIn::update() {
     float dt = static_cast<float>(engine::gameTime().deltaTime());
 
     // The wave.
@@ -215,7 +216,7 @@ void PopingEndRandom::update() {
     }
 }
 
-void PopingEndRandom::ValueReset() {
+void WordPopIn::ValueReset() {
     // Nothing of the previous item's show may run on: a tick, a wave or a car run still due would
     // act on the new letters before their own pop-in (the car would free them with no outline slot
     // to remember, and a second LateCal would forget the outlines of the first).
@@ -241,4 +242,4 @@ void PopingEndRandom::ValueReset() {
     _isDispos = false;
 }
 
-ENGINE_REGISTER_COMPONENT(PopingEndRandom);
+ENGINE_REGISTER_COMPONENT(WordPopIn);

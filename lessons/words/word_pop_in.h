@@ -1,6 +1,6 @@
-// PopingEndRandom: the opening show of the word lesson.
+// WordPopIn (content names it `PopingEndRandom`): the opening show of the word lesson.
 //
-// After the fade (DataGetAndFeel schedules FeelData), the letters standing in their row pulse: one
+// After the fade (WordData schedules FeelData), the letters standing in their row pulse: one
 // tick every 0.05 s (the first 0.01 s after FeelData) starts a scale wave 0.2 s later, one tick per
 // letter but the last; the last tick schedules LateCal 1 s later. LateCal frees the row (its layout
 // goes off), starts the car and the sweep, whose trigger (tag "disposser") makes each letter it
@@ -16,8 +16,8 @@
 // off, so letters still flying stop where they are; a letter the car reaches later still leaves
 // its outline but does not fly. The word-lesson reset calls ValueReset, which also cancels every
 // tick, wave and car run still due from the previous item, and enables it again.
-// Meets: DataGetAndFeel (its object is `allCharactorTF`), CharController (isDisposable, the
-// outlines in `blanksArr`), MyDrage, SpellChacker (blanksArr), GameController (the reset).
+// Meets: WordData (its object is `allCharactorTF`), CharController (isDisposable, the
+// outlines in `blanksArr`), WordLetterDrag, WordOutline (blanksArr), GameController (the reset).
 #pragma once
 
 #include <vector>
@@ -32,10 +32,10 @@
 #include "engine/motion/state_animator.h"
 
 class CharController;
-class MyDrage;
+class WordLetterDrag;
 
-class PopingEndRandom : public engine::Component {
-    ENGINE_COMPONENT(PopingEndRandom)
+class WordPopIn : public engine::Component {
+    ENGINE_COMPONENT_NAMED(WordPopIn, "PopingEndRandom")
   public:
     engine::Ref<engine::Object> allCharactorTF;      // the letters' parent (authored)
     engine::Ref<engine::Object> allRandomPosTF;      // parent of every scatter slot (authored)
@@ -46,7 +46,7 @@ class PopingEndRandom : public engine::Component {
     std::vector<engine::Ref<engine::Object>> randomDownArrList;
     float speed = 3;  // flight factor per second (authored)
     std::vector<engine::Ref<CharController>> allcharController;
-    std::vector<engine::Ref<MyDrage>> allMyDr;              // carried
+    std::vector<engine::Ref<WordLetterDrag>> allMyDr;       // carried
     engine::Ref<engine::StateAnimator> destroyObjAnimator;  // the sweep effect (authored)
     engine::Ref<engine::StateAnimator> carRunAnimator;      // the car (authored)
     std::vector<engine::Ref<engine::Object>> blanksArr;     // the outlines by letter index
@@ -71,7 +71,7 @@ class PopingEndRandom : public engine::Component {
     float _myFloat = 0;  // carried
     int _poping = 0;     // the pop tick counter
 
-    inline static engine::Ref<PopingEndRandom> instance;
+    inline static engine::Ref<WordPopIn> instance;
 
     void FeelData();
     void Poping();
@@ -82,23 +82,23 @@ class PopingEndRandom : public engine::Component {
     void awake() override;
     void update() override;
 
-    static void describe(engine::Schema<PopingEndRandom>& s) {
-        s.field("allCharactorTF", &PopingEndRandom::allCharactorTF)
-            .field("allRandomPosTF", &PopingEndRandom::allRandomPosTF)
-            .field("allRandomPosUpTF", &PopingEndRandom::allRandomPosUpTF)
-            .field("allRandomPosDownTF", &PopingEndRandom::allRandomPosDownTF)
-            .field("speed", &PopingEndRandom::speed)
-            .field("destroyObjAnimator", &PopingEndRandom::destroyObjAnimator)
-            .field("carRunAnimator", &PopingEndRandom::carRunAnimator)
-            .field("weight", &PopingEndRandom::weight)
-            .field("waveSpeed", &PopingEndRandom::waveSpeed)
-            .field("timeGapWave", &PopingEndRandom::timeGapWave)
-            .field("waveAnimationCurve", &PopingEndRandom::waveAnimationCurve)
-            .method("FeelData", &PopingEndRandom::FeelData)
-            .method("Poping", &PopingEndRandom::Poping)
-            .method("LateCal", &PopingEndRandom::LateCal)
-            .method("WavingEffect", &PopingEndRandom::WavingEffect)
-            .method("ValueReset", &PopingEndRandom::ValueReset);
+    static void describe(engine::Schema<WordPopIn>& s) {
+        s.field("allCharactorTF", &WordPopIn::allCharactorTF)
+            .field("allRandomPosTF", &WordPopIn::allRandomPosTF)
+            .field("allRandomPosUpTF", &WordPopIn::allRandomPosUpTF)
+            .field("allRandomPosDownTF", &WordPopIn::allRandomPosDownTF)
+            .field("speed", &WordPopIn::speed)
+            .field("destroyObjAnimator", &WordPopIn::destroyObjAnimator)
+            .field("carRunAnimator", &WordPopIn::carRunAnimator)
+            .field("weight", &WordPopIn::weight)
+            .field("waveSpeed", &WordPopIn::waveSpeed)
+            .field("timeGapWave", &WordPopIn::timeGapWave)
+            .field("waveAnimationCurve", &WordPopIn::waveAnimationCurve)
+            .method("FeelData", &WordPopIn::FeelData)
+            .method("Poping", &WordPopIn::Poping)
+            .method("LateCal", &WordPopIn::LateCal)
+            .method("WavingEffect", &WordPopIn::WavingEffect)
+            .method("ValueReset", &WordPopIn::ValueReset);
     }
 
   private:

@@ -40,9 +40,9 @@ void DataResetForwords(GameController& gc) {
 
 void FadeInDataForWords() {
     GamePlayScreenScripts* screen = GamePlayScreenScripts::instance.get();
-    PopingEndRandom* pop = PopingEndRandom::instance.get();
+    WordPopIn* pop = WordPopIn::instance.get();
     Animate* panel = Animate::instance.get();
-    IdelAnimationPlay* idle = IdelAnimationPlay::instance.get();
+    WordIdlePrompt* idle = WordIdlePrompt::instance.get();
     engine::Object* letters = pop ? pop->allCharactorTF.get() : nullptr;
 
     if (screen) {
@@ -97,7 +97,7 @@ void FadeInDataForWords() {
         screen->DataResetStart();
     }
     // The new item's record and letters.
-    if (DataGetAndFeel* data = DataGetAndFeel::instance.get())
+    if (WordData* data = WordData::instance.get())
         data->ResetStart();
     else
         missing("DataGetAndFeel");

@@ -4,8 +4,8 @@
 // lesson component back to a fresh item in a fixed order; the screen uncovers 0.15 s later. Only
 // the word lesson's buttons call it, while "PlayScreen" is the active scene; a component that is
 // missing is logged and skipped.
-// Meets: GameController (RebuildLesson), GamePlayScreenScripts, PopingEndRandom, Animate,
-// IdelAnimationPlay, DataGetAndFeel, FeedbackManager.
+// Meets: GameController (RebuildLesson), GamePlayScreenScripts, WordPopIn, Animate,
+// WordIdlePrompt, WordData, FeedbackManager.
 #pragma once
 
 class GameController;

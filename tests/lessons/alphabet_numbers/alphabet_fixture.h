@@ -20,7 +20,7 @@
 #include "engine/core/paths.h"
 #include "engine/physics/collider2d.h"
 #include "home/home_fixture.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_animation.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_drag.h"
@@ -111,9 +111,9 @@ struct AlphabetLessonTest : hometest::HomeTest {
         frame();
     }
 
-    OnLoad& lesson() const { return *OnLoad::instance; }
+    LetterNumberLesson& lesson() const { return *LetterNumberLesson::instance; }
     LessonProgress& progress() const { return OpenLesson::Of(lesson().object()); }
-    PopingEndRandom_new& pop() const { return *PopingEndRandom_new::instance; }
+    PiecePopIn& pop() const { return *PiecePopIn::instance; }
     FeedbackManager& fm() const { return *FeedbackManager::instance; }
     Object* row() const { return pop().allCharactorTF.get(); }
 
@@ -134,7 +134,7 @@ struct AlphabetLessonTest : hometest::HomeTest {
         double end = now() + timeout;
         auto allFree = [this] {
             if (!row()) return false;
-            for (auto* c : row()->getComponentsInChildren<CharControllerAlphabetNumber>())
+            for (auto* c : row()->getComponentsInChildren<PieceController>())
                 if (!c->isDisposable) return false;
             return true;
         };
@@ -143,20 +143,14 @@ struct AlphabetLessonTest : hometest::HomeTest {
         frames(30);  // the pieces are on their way to their slots
     }
 
-    MyDrageAlphabetNumber& drag(int i) const {
-        return *piece(i)->getComponent<MyDrageAlphabetNumber>();
-    }
-    CharControllerAlphabetNumber& ctrl(int i) const {
-        return *piece(i)->getComponent<CharControllerAlphabetNumber>();
-    }
-    SpellCheckerAlphabetNumber& checker(int i) const {
-        return *target(i)->getComponent<SpellCheckerAlphabetNumber>();
-    }
+    PieceDrag& drag(int i) const { return *piece(i)->getComponent<PieceDrag>(); }
+    PieceController& ctrl(int i) const { return *piece(i)->getComponent<PieceController>(); }
+    PieceTarget& checker(int i) const { return *target(i)->getComponent<PieceTarget>(); }
 
     // A drag of piece `i` that the finger lets go of at `at` (world), as its drag events would
     // make it; the piece is then pulled there by the physics steps.
     void dragTo(int i, Vec3 at, bool release = true) {
-        MyDrageAlphabetNumber& d = drag(i);
+        PieceDrag& d = drag(i);
         engine::PointerEvent e;
         e.position = piece(i)->position().xy();
         e.pressPosition = e.position;  // where the finger went down, as the event system says

@@ -25,7 +25,7 @@ TEST_P(LetterPlayScaleTest, APressedPieceGrowsByItsKindAndTheLessonsState) {
     open(c.category, c.category == CT::smallabcd ? "g" : "G");
     swept();
     progress().completionRun = c.done;
-    auto* anim = piece(c.glyph ? 0 : 1)->getComponent<CharAnimationAlphabetNumber>();
+    auto* anim = piece(c.glyph ? 0 : 1)->getComponent<PieceAnimation>();
     anim->PlayAnim();
     float expected = c.factor > 0 ? anim->_orginal.x * c.factor : 1;
     EXPECT_FLOAT_EQ(anim->object().localScale().x, expected);
@@ -49,7 +49,7 @@ struct LetterTouchTest : AlphabetLessonTest {};
 TEST_F(LetterTouchTest, APressedPieceGoesOnTopAndEasesBackWhenLetGo) {
     open(CT::CapitalABCD, "H");
     swept();
-    auto* anim = piece(1)->getComponent<CharAnimationAlphabetNumber>();
+    auto* anim = piece(1)->getComponent<PieceAnimation>();
     engine::PointerEvent e;
     anim->onPointerDown(e);
     EXPECT_EQ(piece(1)->siblingIndex(), row()->childCount() - 1);
@@ -65,18 +65,18 @@ TEST_F(LetterTouchTest, APressedPieceGoesOnTopAndEasesBackWhenLetGo) {
 TEST_F(LetterTouchTest, TheIdlePromptPlaysARandomPieceForTwoSecondsAndSkipsCaughtOnes) {
     open(CT::CapitalABCD, "H");
     swept();
-    auto* idle = IdelAnimationPlayAlphabetNumber::instance.get();
+    auto* idle = PieceIdlePrompt::instance.get();
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->object().name(), row()->name());  // it travels with the template
     run(3.5);
     ASSERT_TRUE(idle->isStartChecking);
-    EXPECT_EQ(IdelAnimationPlayAlphabetNumber::allcharlist.size(), 3u);
+    EXPECT_EQ(PieceIdlePrompt::allcharlist.size(), 3u);
     drop(0, 0);
     steps(3);
-    EXPECT_EQ(IdelAnimationPlayAlphabetNumber::allcharlist.size(), 2u);
+    EXPECT_EQ(PieceIdlePrompt::allcharlist.size(), 2u);
     idle->leftTime = 0.01f;
     frame();
-    CharAnimationAlphabetNumber* picked = IdelAnimationPlayAlphabetNumber::currentpic.get();
+    PieceAnimation* picked = PieceIdlePrompt::currentpic.get();
     ASSERT_TRUE(picked);
     EXPECT_NE(&picked->object(), piece(0));
     EXPECT_TRUE(picked->_isPlaying);
@@ -88,11 +88,11 @@ TEST_F(LetterTouchTest, WithNothingToPickTheCountdownJustStartsAgain) {
     open(CT::CapitalABCD, "H");
     swept();
     run(3.5);
-    auto* idle = IdelAnimationPlayAlphabetNumber::instance.get();
-    IdelAnimationPlayAlphabetNumber::allcharlist.clear();
+    auto* idle = PieceIdlePrompt::instance.get();
+    PieceIdlePrompt::allcharlist.clear();
     idle->leftTime = 0.01f;
     frame();
-    EXPECT_FALSE(IdelAnimationPlayAlphabetNumber::currentpic);
+    EXPECT_FALSE(PieceIdlePrompt::currentpic);
     EXPECT_GT(idle->leftTime, idle->idelTime - 0.1f);
 }
 
@@ -109,7 +109,7 @@ TEST_P(LetterFormTest, AtTheCelebrationTheGlyphsFormFitsItAndJHangsLower) {
     Object* form = piece(0)->child(1);
     form->setAnchoredPosition({5, 5});
     form->setSizeDelta({10, 10});
-    lesson().blankimgobjectsArr[0]->getComponent<SpellCheckerAlphabetNumber>()->SpellIsComlt();
+    lesson().blankimgobjectsArr[0]->getComponent<PieceTarget>()->SpellIsComlt();
     EXPECT_EQ(form->anchoredPosition().x, 0);
     EXPECT_EQ(form->anchoredPosition().y, GetParam().y);
     EXPECT_EQ(form->sizeDelta().x, 0);

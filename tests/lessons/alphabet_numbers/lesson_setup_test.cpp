@@ -37,8 +37,8 @@ TEST_P(LetterSetUpTest, LoadsTheLettersTemplateAndRecordsAndHidesTheButtonsAtThe
         SCOPED_TRACE(i);
         EXPECT_EQ(lesson().blankimgobjectsArr[size_t(i)].get(), row()->child(i));
         const AllSoundData& s = lesson().soundData->allSoundData[size_t(i)];
-        auto* t = row()->child(i)->getComponent<SpellCheckerAlphabetNumber>();
-        auto* p = row()->child(i + 3)->getComponent<CharControllerAlphabetNumber>();
+        auto* t = row()->child(i)->getComponent<PieceTarget>();
+        auto* p = row()->child(i + 3)->getComponent<PieceController>();
         ASSERT_TRUE(t && p);
         EXPECT_EQ(t->allSounds.sortSound.path(), s.sortSound.path());
         EXPECT_EQ(p->allSounds.longSound.path(), s.longSound.path());
@@ -69,7 +69,7 @@ TEST_F(LetterPlacementTest, TheTemplateGoesBelowTheCanvasLastTwoChildrenLowInThe
     EXPECT_EQ(row()->siblingIndex(), canvas->childCount() - 3);
     EXPECT_EQ(canvas->child(canvas->childCount() - 2)->name(), "SweepLayer");
     EXPECT_EQ(canvas->child(canvas->childCount() - 1)->name(), "Overlays");
-    EXPECT_EQ(row()->anchoredPosition().y, OnLoad::kTemplateY);
+    EXPECT_EQ(row()->anchoredPosition().y, LetterNumberLesson::kTemplateY);
     EXPECT_EQ(row()->localScale().x, 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(LetterPlacementTest, PiecesTakeNoTouchesAndTargetsStayHiddenUntilTheSweep
     frames(30);
     for (int i = 3; i < 6; ++i) {
         EXPECT_FALSE(row()->child(i)->getComponent<engine::Image>()->raycastTarget);
-        EXPECT_FALSE(row()->child(i)->getComponent<CharControllerAlphabetNumber>()->isDisposable);
+        EXPECT_FALSE(row()->child(i)->getComponent<PieceController>()->isDisposable);
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(row()->child(i)->getComponent<engine::Image>()->alpha(), 0);

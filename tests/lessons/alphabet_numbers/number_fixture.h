@@ -52,8 +52,8 @@ struct NumberLessonTest : AlphabetLessonTest {
     bool numberSwept() {
         bool ok = runUntil(
             [this] {
-                auto pieces = row() ? row()->getComponentsInChildren<CharControllerAlphabetNumber>()
-                                    : std::vector<CharControllerAlphabetNumber*>{};
+                auto pieces = row() ? row()->getComponentsInChildren<PieceController>()
+                                    : std::vector<PieceController*>{};
                 if (pieces.empty()) return false;
                 for (auto* c : pieces)
                     if (!c->isDisposable) return false;
@@ -66,7 +66,7 @@ struct NumberLessonTest : AlphabetLessonTest {
     // Drops every piece of the row on a free target of its own name and lets them settle.
     void placeAll() {
         std::vector<Object*> pieces;
-        for (auto* c : row()->getComponentsInChildren<CharControllerAlphabetNumber>())
+        for (auto* c : row()->getComponentsInChildren<PieceController>())
             pieces.push_back(&c->object());
         std::vector<Object*> used;
         for (Object* p : pieces) {
@@ -79,7 +79,7 @@ struct NumberLessonTest : AlphabetLessonTest {
             }
             ASSERT_NE(target, nullptr) << p->name();
             used.push_back(target);
-            auto* d = p->getComponent<MyDrageAlphabetNumber>();
+            auto* d = p->getComponent<PieceDrag>();
             engine::PointerEvent e;
             e.position = p->position().xy();
             e.pressPosition = e.position;

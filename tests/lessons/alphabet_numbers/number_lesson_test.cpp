@@ -21,13 +21,13 @@ TEST(NumberAddition, IsChosenByTheNumbersRule) {
                                   {11, 10, 1, 4},  {20, 10, 10, 5}, {25, 20, 5, 4},
                                   {40, 30, 10, 5}, {99, 90, 9, 4},  {100, 99, 1, 4}};
     for (const AdditionCase& c : cases) {
-        OnLoad::Addition add = OnLoad::Decompose(c.n);
+        LetterNumberLesson::Addition add = LetterNumberLesson::Decompose(c.n);
         EXPECT_EQ(add.a, c.a) << c.n;
         EXPECT_EQ(add.b, c.b) << c.n;
         EXPECT_EQ(add.a + add.b, c.n);
         EXPECT_EQ(add.pieces, c.pieces) << c.n;
     }
-    for (int n : {1, 0, -3}) EXPECT_EQ(OnLoad::Decompose(n).pieces, 0) << n;
+    for (int n : {1, 0, -3}) EXPECT_EQ(LetterNumberLesson::Decompose(n).pieces, 0) << n;
 }
 
 struct NumberSetUpCase {
@@ -54,7 +54,7 @@ TEST_P(NumberSetUpTest, GeneratesTheDigitsAndTheirPlaceholders) {
     Object* first = row()->child(0);
     EXPECT_EQ(first->getComponent<engine::Image>()->sprite.path(),
               "numbers/" + c.digits[0] + "_fill");
-    EXPECT_TRUE(soundnumberGameplay::instance->allclipsArr[4]);
+    EXPECT_TRUE(NumberSentenceVoice::instance->allclipsArr[4]);
     const float topWidth = lesson().changeParentTF->sizeDelta().x;
     if (c.n == 100)
         EXPECT_EQ(topWidth, lesson()._changeParentSizeForHundred);
@@ -95,12 +95,12 @@ TEST_F(NumberLessonTest, ThePlacedNumberRisesAndItsAdditionIsGenerated) {
     EXPECT_EQ(lesson().oldobjArr[1]->name(), "5");
     for (auto& digit : lesson().oldobjArr) {
         EXPECT_EQ(digit->parent(), lesson().changeParentTF.get());
-        EXPECT_EQ(digit->getComponent<CharControllerAlphabetNumber>(), nullptr);
+        EXPECT_EQ(digit->getComponent<PieceController>(), nullptr);
         EXPECT_EQ(digit->tag(), "Untagged");
     }
     // Only the addition's pieces are left to place; the digits' targets are gone.
     EXPECT_EQ(engine::world().findAllWithTag("Blank").size(), 0u);
-    const auto& slots = soundnumberGameplay::instance->allclipsArr;
+    const auto& slots = NumberSentenceVoice::instance->allclipsArr;
     EXPECT_EQ(slots[0].path(), "voices/numbers/20/name");
     EXPECT_EQ(slots[1].path(), "voices/numbers/plus");
     EXPECT_EQ(slots[2].path(), "voices/numbers/5/name");
@@ -155,7 +155,7 @@ TEST_F(NumberLessonTest, AReloadMidAdditionRebuildsTheNumberFromNothing) {
     EXPECT_EQ(lesson().dupllicateObjectTF->childCount(), 0);
     EXPECT_EQ(lesson().particlesObjOPrefab.get(), nullptr);
     EXPECT_TRUE(lesson().isNumbers);
-    EXPECT_FALSE(soundnumberGameplay::instance->allclipsArr[0]);
+    EXPECT_FALSE(NumberSentenceVoice::instance->allclipsArr[0]);
     ASSERT_TRUE(numberSwept());
     placeAll();
     ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));

@@ -91,7 +91,7 @@ struct LetterGlideTest : LetterPlacementCheckTest, ::testing::WithParamInterface
 
 TEST_P(LetterGlideTest, IsJudgedWhereItComesToRest) {
     const GlideCase& c = GetParam();
-    MyDrageAlphabetNumber& d = drag(c.piece);
+    PieceDrag& d = drag(c.piece);
     engine::PointerEvent e;
     e.position = piece(c.piece)->position().xy();
     e.pressPosition = e.position;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The finger's offset from the piece is where it pressed: a drag first noticed well on its way
 // still carries the piece with the finger, the same distance off.
 TEST_F(LetterPlacementCheckTest, TheFingersOffsetIsTakenWhereItPressed) {
-    MyDrageAlphabetNumber& d = drag(1);
+    PieceDrag& d = drag(1);
     const engine::Vec2 start = piece(1)->position().xy();
     engine::PointerEvent e;
     e.pressPosition = start + engine::Vec2{20, -10};
@@ -209,7 +209,7 @@ TEST_F(LetterPlacementCheckTest, TheLastPieceCompletesTheLessonOnceAndTheComplet
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(target(i)->getComponent<engine::Image>()->enabled());
-        EXPECT_TRUE(piece(i)->getComponent<CharAnimationAlphabetNumber>()->_isPlaying);
+        EXPECT_TRUE(piece(i)->getComponent<PieceAnimation>()->_isPlaying);
     }
     EXPECT_FALSE(trace.starting("play \"sfx/complete\"").empty());
 }
@@ -235,8 +235,7 @@ struct LetterSafeRangeTest : ::testing::TestWithParam<SafeCase> {};
 TEST_P(LetterSafeRangeTest, KeepsTheCentreHalfAPieceInsideTheSafeAreaAndAboveTheBottom) {
     const SafeCase& c = GetParam();
     engine::Vec2 min, max;
-    MyDrageAlphabetNumber::SafeRange(c.size, float(c.x), float(c.y), float(c.w), float(c.h), min,
-                                     max);
+    PieceDrag::SafeRange(c.size, float(c.x), float(c.y), float(c.w), float(c.h), min, max);
     EXPECT_FLOAT_EQ(min.x, c.min.x);
     EXPECT_FLOAT_EQ(min.y, c.min.y);
     EXPECT_FLOAT_EQ(max.x, c.max.x);

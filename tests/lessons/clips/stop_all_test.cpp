@@ -20,7 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "games/controller.h"
 #include "games/select_timeline.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/words/animate.h"
 #include "lessons/words/word_outline.h"
 #include "services/in_app_review_popup.h"
@@ -351,7 +351,7 @@ TEST_F(ClipTest, ABrokenClipReferenceCompletesTheLessonAndNamesTheReference) {
          [](const std::string& ref) {
              Object* o = Object::create("Checker");
              o->setActive(false);  // its own start is not what is tested
-             auto* checker = o->addComponent<SpellChacker>();
+             auto* checker = o->addComponent<WordOutline>();
              checker->spellCmltPrefab.name = ref;
              checker->AfterTwoMin();
          }},
@@ -359,7 +359,7 @@ TEST_F(ClipTest, ABrokenClipReferenceCompletesTheLessonAndNamesTheReference) {
          [](const std::string& ref) {
              Object* o = Object::create("Loader");
              o->setActive(false);
-             auto* loader = o->addComponent<OnLoad>();
+             auto* loader = o->addComponent<LetterNumberLesson>();
              loader->spellCompletePrefab.name = ref;
              loader->SetTimeLine();
          }},

@@ -17,7 +17,7 @@
 #include "engine/core/paths.h"
 #include "engine/platform/sdl_images.h"
 #include "engine/ui/ui.h"
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/close_event.h"
 #include "lessons/common/lesson_progress.h"
@@ -60,7 +60,7 @@ struct ExitTest : ShellTest {
         lesson = Object::create("LessonControllers");
         lesson->setActive(false);
         GamePlayScreenScripts::instance = lesson->addComponent<GamePlayScreenScripts>();
-        OnLoad::instance = lesson->addComponent<OnLoad>();
+        LetterNumberLesson::instance = lesson->addComponent<LetterNumberLesson>();
 
         canvas = Object::create("LessonCanvas");
         canvas->rect();

@@ -230,7 +230,7 @@ TEST_F(FeedbackTest, ACheeringIndexBeyondTheCheeringListCheersWithTheFirstAndLog
 
 TEST_F(FeedbackTest, TheLastLetterDuringAWrongExitSlidesItOutThenACheeringOneComes) {
     buildOne(3, 2, 2);
-    auto* outline = Object::create("Outline")->addComponent<SpellChacker>();
+    auto* outline = Object::create("Outline")->addComponent<WordOutline>();
     double t0 = now();
     fm->SetGenerateCharacterAccordingCategory(false, 1);
     Object* wrong = cartoon();

@@ -38,7 +38,7 @@ struct LettersTest : ShellTest {
     TraceCapture trace;
     Object* canvas = nullptr;
     Object* lettersParent = nullptr;
-    IdelAnimationPlay* idle = nullptr;
+    WordIdlePrompt* idle = nullptr;
     std::vector<CharAnimation*> letters;
 
     LettersTest() {
@@ -56,7 +56,7 @@ struct LettersTest : ShellTest {
     // The letters' parent with its idle timer (its authored values), in the middle of the canvas.
     void makeParent(float idelTime, float checkAfterSec) {
         lettersParent = rectObject("Letters", canvas, {}, {1200, 300});
-        idle = lettersParent->addComponent<IdelAnimationPlay>();
+        idle = lettersParent->addComponent<WordIdlePrompt>();
         idle->idelTime = idelTime;
         idle->checkAfterSec = checkAfterSec;
     }
@@ -99,7 +99,7 @@ struct LettersTest : ShellTest {
         return out;
     }
     void removeFromIdleList(CharAnimation* a) {
-        auto& l = IdelAnimationPlay::allcharlist;
+        auto& l = WordIdlePrompt::allcharlist;
         l.erase(std::remove_if(l.begin(), l.end(),
                                [a](const engine::Ref<CharAnimation>& r) { return r.get() == a; }),
                 l.end());

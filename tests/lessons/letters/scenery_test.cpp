@@ -1,5 +1,5 @@
-// The word lesson's scenery: the background an authored object brings (SetBackRound through
-// backroundChanger) and the number-coloured particles (RandomParticles).
+// The word lesson's scenery: the background an authored object brings (LessonBackground through
+// BackgroundChanger) and the number-coloured particles (RandomParticles).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,12 +37,13 @@ struct SceneryTest : LettersTest {
         Object* bg = rectObject("Background", canvas, {}, {1920, 1080});
         auto* img = bg->addComponent<engine::Image>();
         img->sprite = picture("ui/sky");
-        bg->addComponent<backroundChanger>();
+        bg->addComponent<BackgroundChanger>();
         return img;
     }
-    SetBackRound* clipBackdrop(engine::Color c, engine::Picture sprite = {}, bool live = false) {
+    LessonBackground* clipBackdrop(engine::Color c, engine::Picture sprite = {},
+                                   bool live = false) {
         Object* o = Object::create("ClipObject");
-        auto* s = o->addComponent<SetBackRound>();
+        auto* s = o->addComponent<LessonBackground>();
         s->BackRoundColor = c;
         s->BackRoundSprite = std::move(sprite);
         s->isLiveChange = live;
@@ -57,11 +58,11 @@ TEST_F(SceneryTest, AClipObjectSetsAndResetsTheBackground) {
     engine::Image* bg = background();
     frame();
     const engine::Color dusk{0.2f, 0.3f, 0.6f, 1};
-    SetBackRound* s = clipBackdrop(dusk, picture("items/moon"));
+    LessonBackground* s = clipBackdrop(dusk, picture("items/moon"));
     frame();
     EXPECT_EQ(bg->color, dusk);
     EXPECT_EQ(bg->sprite.path(), "items/moon");
-    EXPECT_EQ(s->brc.get(), backroundChanger::instance.get());
+    EXPECT_EQ(s->brc.get(), BackgroundChanger::instance.get());
 
     // Without isLiveChange a later colour is not copied.
     s->BackRoundColor = {1, 0, 0, 1};
@@ -83,7 +84,7 @@ TEST_F(SceneryTest, OutsideTheWordLessonTheBackgroundIsLeftAlone) {
     engine::Image* bg = background();
     bg->color = {0.9f, 0.9f, 0.5f, 1};
     frame();
-    SetBackRound* s = clipBackdrop({0, 0, 0, 1}, picture("items/moon"), true);
+    LessonBackground* s = clipBackdrop({0, 0, 0, 1}, picture("items/moon"), true);
     frames(2);
     s->object().setActive(false);
     frame();

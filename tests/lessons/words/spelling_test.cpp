@@ -22,7 +22,9 @@ struct SpellingTest : WordLessonTest {
         ls = letters();
     }
     bool placed(CharController* c) const { return c->isCatched; }
-    MyDrage* drag(CharController* c) const { return c->object().getComponent<MyDrage>(); }
+    WordLetterDrag* drag(CharController* c) const {
+        return c->object().getComponent<WordLetterDrag>();
+    }
 };
 
 TEST_F(SpellingTest, AnnaIsSpelledInOrderAndAnEarlyNIsAWrongSequenceMove) {
@@ -132,7 +134,7 @@ TEST_F(SpellingTest, ALetterIsJudgedWhereItWasLetGoNotWhereItGlides) {
         // The letter lies over outline `over` while the finger is already at `at`.
         l->object().setPosition(outline(c.over)->object().position());
         steps(1);
-        MyDrage* d = drag(l);
+        WordLetterDrag* d = drag(l);
         engine::PointerEvent e;
         e.position = e.pressPosition = l->object().position().xy();
         d->onPointerDown(e);
@@ -164,7 +166,7 @@ TEST_F(SpellingTest, AQuickDragKeepsTheLetterWhereTheFingerTookIt) {
     steps(3);
     CharController* c = ls[0];
     Vec3 from = c->object().position(), to = outline(0)->object().position();
-    MyDrage* d = drag(c);
+    WordLetterDrag* d = drag(c);
     engine::PointerEvent e;
     e.position = e.pressPosition = from.xy();
     d->onPointerDown(e);
@@ -264,13 +266,13 @@ TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) 
 // not among those it may bring alive: only the unplaced one comes alive by itself.
 TEST_F(SpellingTest, ALetterPlacedBeforeTheIdleTimerStartsNeverComesAliveByItself) {
     ready("cat");
-    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking) << "placed too late for the case";
+    ASSERT_FALSE(WordIdlePrompt::instance->_isStartChecking) << "placed too late for the case";
     drop(ls[0], outline(0));
     steps(4);
     drop(ls[1], outline(1));
     steps(4);
     ASSERT_TRUE(placed(ls[0]) && placed(ls[1]));
-    ASSERT_FALSE(IdelAnimationPlay::instance->_isStartChecking);
+    ASSERT_FALSE(WordIdlePrompt::instance->_isStartChecking);
     auto* c = ls[0]->object().getComponent<CharAnimation>();
     auto* a = ls[1]->object().getComponent<CharAnimation>();
     auto* t = ls[2]->object().getComponent<CharAnimation>();

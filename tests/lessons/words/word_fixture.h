@@ -101,8 +101,8 @@ struct WordLessonTest : hometest::HomeTest {
         frame();
     }
 
-    PopingEndRandom& pop() const { return *PopingEndRandom::instance; }
-    DataGetAndFeel& data() const { return *DataGetAndFeel::instance; }
+    WordPopIn& pop() const { return *WordPopIn::instance; }
+    WordData& data() const { return *WordData::instance; }
     LessonProgress& progress() const { return OpenLesson::Of(data().object()); }
 
     std::vector<CharController*> letters() const {
@@ -112,10 +112,10 @@ struct WordLessonTest : hometest::HomeTest {
                 out[static_cast<size_t>(c->_index)] = c;
         return out;
     }
-    SpellChacker* outline(size_t i) const {
+    WordOutline* outline(size_t i) const {
         if (i >= pop().blanksArr.size()) return nullptr;
         Object* o = pop().blanksArr[i].get();
-        return o ? o->getComponent<SpellChacker>() : nullptr;
+        return o ? o->getComponent<WordOutline>() : nullptr;
     }
 
     // Runs frames until every outline of the word exists (the car has passed) and has started.
@@ -130,7 +130,7 @@ struct WordLessonTest : hometest::HomeTest {
     // A drag of `letter` that the finger lets go of at `at` (world), as the letter's drag events
     // would make it; the letter is then pulled there by the physics steps.
     void dragTo(CharController* letter, Vec3 at, bool release = true) {
-        MyDrage* d = letter->object().getComponent<MyDrage>();
+        WordLetterDrag* d = letter->object().getComponent<WordLetterDrag>();
         engine::PointerEvent e;
         Vec3 p = letter->object().position();
         e.position = e.pressPosition = p.xy();
@@ -141,7 +141,7 @@ struct WordLessonTest : hometest::HomeTest {
         letter->object().setPosition(at);
         if (release) d->onEndDrag(e);
     }
-    void drop(CharController* letter, SpellChacker* target, float dy = 0) {
+    void drop(CharController* letter, WordOutline* target, float dy = 0) {
         Vec3 at = target->object().position();
         at.y += dy;
         dragTo(letter, at);

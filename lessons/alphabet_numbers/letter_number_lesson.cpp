@@ -1,4 +1,4 @@
-#include "lessons/alphabet_numbers/on_load.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +30,7 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] { OnLoad::instance = nullptr; });
+    engine::World::addStaticReset([] { LetterNumberLesson::instance = nullptr; });
     return true;
 }();
 
@@ -49,40 +49,40 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
-bool OnLoad::isNumberLesson() {
+bool LetterNumberLesson::isNumberLesson() {
     return Category::categorytype == Category::CategoryType::numbers;
 }
 
-int OnLoad::NumberValue() const {
+int LetterNumberLesson::NumberValue() const {
     int n = 0;
     const std::string& s = _nameOfLoadObject;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     return ec == std::errc() && p == s.data() + s.size() ? n : 0;
 }
 
-void OnLoad::awake() {
+void LetterNumberLesson::awake() {
     if (!instance) instance = this;
 }
 
-void OnLoad::start() {
+void LetterNumberLesson::start() {
     AssignValueStart();
     if (engine::Button* reload = restartButton.get()) {
-        engine::Ref<OnLoad> self(this);
+        engine::Ref<LetterNumberLesson> self(this);
         reload->addListener([self] {
-            if (OnLoad* s = self.get()) s->OnReloadClick();
+            if (LetterNumberLesson* s = self.get()) s->OnReloadClick();
         });
     }
 }
 
-void OnLoad::update() {
+void LetterNumberLesson::update() {
     if (engine::Input::getKeyDown(engine::Key::Escape) && shell::InputOpen()) OnClickBackScreen();
 }
 
-void OnLoad::onDisable() {
+void LetterNumberLesson::onDisable() {
     DisableData();
 }
 
-void OnLoad::DisableData() {
+void LetterNumberLesson::DisableData() {
     isThisOne = false;
     if (instance.get() == this) instance = nullptr;
     _nameOfLoadObject.clear();
@@ -91,7 +91,7 @@ void OnLoad::DisableData() {
 
 // ---- Building the lesson ---------------------------------------------------------------------
 
-void OnLoad::AssignValueStart() {
+void LetterNumberLesson::AssignValueStart() {
     _nameOfLoadObject = LevelScreenEvent::loadObject;
     if (engine::Object* group = _buttonParentTF.get())
         for (auto* figure : group->getComponentsInChildren<engine::SkeletonGraphic>(true))
@@ -114,7 +114,7 @@ void OnLoad::AssignValueStart() {
             return;
     }
 
-    PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+    PiecePopIn* pop = PiecePopIn::instance.get();
     if (pop)
         pop->setEnabled(true);
     else
@@ -134,7 +134,7 @@ void OnLoad::AssignValueStart() {
     }
 }
 
-void OnLoad::AssignLetters(bool small) {
+void LetterNumberLesson::AssignLetters(bool small) {
     const std::string label = _nameOfLoadObject;
     const std::string key = small ? ResourcePaths::Upper(label) : label;
     engine::Template tmpl;
@@ -179,27 +179,27 @@ void OnLoad::AssignLetters(bool small) {
     if (row) HandSounds(*row);
 }
 
-void OnLoad::PlaceTemplate(engine::Object& row) {
+void LetterNumberLesson::PlaceTemplate(engine::Object& row) {
     row.setSiblingIndex(std::max(0, row.siblingIndex() - 2));
     row.setLocalScale({1, 1, 1});
     row.setSizeDelta({0, 0});
     row.setAnchoredPosition({0, kTemplateY});
     row.setSizeDelta({0, 0});
-    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) pop->allCharactorTF = &row;
+    if (PiecePopIn* pop = PiecePopIn::instance.get()) pop->allCharactorTF = &row;
     int half = row.childCount() / 2;
     blankimgobjectsArr.assign(static_cast<size_t>(half), nullptr);
     for (int i = 0; i < half; ++i) blankimgobjectsArr[static_cast<size_t>(i)] = row.child(i);
 }
 
-void OnLoad::HandSounds(engine::Object& row) {
+void LetterNumberLesson::HandSounds(engine::Object& row) {
     if (!soundData) return;
     const auto& sounds = soundData->allSoundData;
     for (size_t i = 0; i < sounds.size(); ++i) {
         int k = static_cast<int>(i);
         engine::Object* target = row.child(k);
         engine::Object* piece = row.child(k + 3);
-        auto* checker = target ? target->getComponent<SpellCheckerAlphabetNumber>() : nullptr;
-        auto* ctrl = piece ? piece->getComponent<CharControllerAlphabetNumber>() : nullptr;
+        auto* checker = target ? target->getComponent<PieceTarget>() : nullptr;
+        auto* ctrl = piece ? piece->getComponent<PieceController>() : nullptr;
         if (!checker || !ctrl) {
             engine::logLine("OnLoad: the template of \"" + _nameOfLoadObject +
                             "\" has no target and piece for sound " + std::to_string(i));
@@ -210,11 +210,11 @@ void OnLoad::HandSounds(engine::Object& row) {
     }
 }
 
-void OnLoad::FeelData() {
-    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) pop->FeelData();
+void LetterNumberLesson::FeelData() {
+    if (PiecePopIn* pop = PiecePopIn::instance.get()) pop->FeelData();
 }
 
-void OnLoad::LateCall() {
+void LetterNumberLesson::LateCall() {
     GameController* controller = gc.get();
     if (!controller || !controller->spellDataHolder) return;
     const engine::AudioClip& spelled = controller->spellDataHolder->spellD.spellComSound;
@@ -222,7 +222,7 @@ void OnLoad::LateCall() {
         if (engine::AudioSource* s = completeAudioSource.get()) s->clip = spelled;
 }
 
-void OnLoad::LoadTimeLineAfterSometimesInNumbers() {
+void LetterNumberLesson::LoadTimeLineAfterSometimesInNumbers() {
     GameController* controller = gc.get();
     if (!controller || !controller->spellDataHolder) return;
     spellCompletePrefab = controller->spellDataHolder->spellD.animObj;
@@ -232,14 +232,14 @@ void OnLoad::LoadTimeLineAfterSometimesInNumbers() {
     }
 }
 
-void OnLoad::FadeInAnimation() {
+void LetterNumberLesson::FadeInAnimation() {
     if (!isNumberLesson())
         invoke("SetTimeLine", kClipDelay);
     else if (isThisOne)
         invoke("SetTimeLine", _numberAnimTime + 0.1);
 }
 
-void OnLoad::SetTimeLine() {
+void LetterNumberLesson::SetTimeLine() {
     if (!spellCompletePrefab) {
         StopAll::CompleteWithoutClip(spellCompletePrefab.name);
         return;
@@ -267,14 +267,14 @@ void OnLoad::SetTimeLine() {
 
 // ---- Navigation ---------------------------------------------------------------------------
 
-void OnLoad::StopButtonFigures() {
+void LetterNumberLesson::StopButtonFigures() {
     _buttonParentTF = engine::world().findWithTag("Open");
     if (engine::Object* group = _buttonParentTF.get())
         for (auto* figure : group->getComponentsInChildren<engine::SkeletonGraphic>(true))
             figure->raycastTarget = false;
 }
 
-void OnLoad::Step(int step) {
+void LetterNumberLesson::Step(int step) {
     if (!shell::InputOpen()) return;
     const bool next = step > 0;
     Singleton<EventLog>::Instance()->LogEventWith(
@@ -296,15 +296,15 @@ void OnLoad::Step(int step) {
     }
 }
 
-void OnLoad::OnNextButtonClick() {
+void LetterNumberLesson::OnNextButtonClick() {
     Step(+1);
 }
 
-void OnLoad::OnPreviousButtonClick() {
+void LetterNumberLesson::OnPreviousButtonClick() {
     Step(-1);
 }
 
-void OnLoad::OnReloadClick() {
+void LetterNumberLesson::OnReloadClick() {
     if (!shell::InputOpen()) return;
     Singleton<EventLog>::Instance()->LogEventWith("reload_clicked", "user_actions",
                                                   LevelScreenEvent::loadObject + "/reload_click");
@@ -314,7 +314,7 @@ void OnLoad::OnReloadClick() {
     rebuildLesson();
 }
 
-void OnLoad::OnClickBackScreen() {
+void LetterNumberLesson::OnClickBackScreen() {
     LeaveLesson("OnLoad", [this] {
         if (StopAll* clip = StopAll::obj.get())
             if (engine::TimelinePlayer* timeline = clip->timelinePlayer.get()) timeline->stop();
@@ -322,7 +322,7 @@ void OnLoad::OnClickBackScreen() {
     });
 }
 
-void OnLoad::DataResetForNextPrevious() {
+void LetterNumberLesson::DataResetForNextPrevious() {
     allData.reset();
     soundData.reset();
     spellCompletePrefab = {};
@@ -349,4 +349,4 @@ void OnLoad::DataResetForNextPrevious() {
     origionalscalesArr.clear();
 }
 
-ENGINE_REGISTER_COMPONENT(OnLoad);
+ENGINE_REGISTER_COMPONENT(LetterNumberLesson);

@@ -1,5 +1,6 @@
-// OnLoad: the controller of the alphabet and number lesson scenes ("PlayScreenAlphabet" for the
-// capital and small letters, "PlayScreenNumbers" for the numbers).
+// LetterNumberLesson (content names it `OnLoad`): the controller of the alphabet and number
+// lesson scenes ("PlayScreenAlphabet" for the capital and small letters, "PlayScreenNumbers" for
+// the numbers).
 //
 // When the scene opens, and again whenever the lesson switches item in place (AllDateReset), it
 // reads the selected category and wagon label and builds the lesson. A letter lesson clones the
@@ -9,7 +10,7 @@
 // their three pieces as children 3-5, in the order of the letter's sound record ("SoundAlphabet/" +
 // the capital letter: letter sound, first word, second word), whose entries it hands to them. The
 // item's record ("SpellDataHolderAlphabet\" + the capital letter) goes to the GameController.
-// Half a transition time later the pop-in starts (PopingEndRandom_new).
+// Half a transition time later the pop-in starts (PiecePopIn).
 //
 // When every piece is in place and the feedback character has cheered, the answer feedback calls
 // FadeInAnimation; 2 s later the lesson's top layer hides, the canvas renders through the lesson
@@ -18,16 +19,16 @@
 // rebuild it in place (AllDateReset); next hides on the train's last letter and previous on its
 // first. Back (the back button, the Escape key, the exit slider) leaves the lesson.
 //
-// A number lesson (on_load_numbers.cpp) generates the number's digits as pieces in the authored
+// A number lesson (number_steps.cpp) generates the number's digits as pieces in the authored
 // lesson row, fades them in, pops and sweeps them; each digit makes its own drop target where the
 // sweep reaches it. Once they are back, the digits turn into their figures and, for 2 to 100, rise
 // into the smaller top row while an addition whose sum is the number (a + b, see
 // GenerateFeelObject) is generated below, swept the other way and dragged back. The completed
 // addition becomes the number sentence a + b = N: an equal sign joins the row, the row settles
 // into the layout of the measuring row, the sentence is spoken piece by piece
-// (soundnumberGameplay), the upper number flies down beside the equal sign, the addition fades and
+// (NumberSentenceVoice), the upper number flies down beside the equal sign, the addition fades and
 // the number returns to where it was first placed before the explanation clip. Meets:
-// PopingEndRandom_new, SpellCheckerAlphabetNumber and the pieces, FeedbackManager (through the
+// PiecePopIn, PieceTarget and the pieces, FeedbackManager (through the
 // lesson kind), StopAll (camera, final sound, the clip's timeline), CloseEvent, GameController
 // (record, leaving, rebuilds), InputManager, SoundManager, EventLog, LevelScreenEvent (selection,
 // the train's labels), TransitionEffect (transitionTime).
@@ -51,18 +52,18 @@
 #include "shell/records.h"
 
 class GameController;
-class CharControllerAlphabetNumber;
-class SpellCheckerAlphabetNumber;
+class PieceController;
+class PieceTarget;
 
-class OnLoad : public engine::Component {
-    ENGINE_COMPONENT(OnLoad)
+class LetterNumberLesson : public engine::Component {
+    ENGINE_COMPONENT_NAMED(LetterNumberLesson, "OnLoad")
   public:
     // Where a letter's template is placed on the canvas (anchored position, canvas units).
     static constexpr float kTemplateY = -318;
     // Room the number sentence leaves at each side for the side buttons (canvas units).
     static constexpr float kSideButtonRoom = 172;
 
-    inline static engine::Ref<OnLoad> instance;
+    inline static engine::Ref<LetterNumberLesson> instance;
 
     // ---- Authored
     engine::Ref<engine::Canvas> playScreenCanvas;
@@ -142,10 +143,10 @@ class OnLoad : public engine::Component {
     void SetParentOfRightSideObject();
     void PlayAnimationAfterDrag();
     void PlayParticlesBeforeLerp();
-    void CreateNumberTarget(CharControllerAlphabetNumber& piece);
+    void CreateNumberTarget(PieceController& piece);
     void KeepPlacedNumber(engine::Object& piece, int myIndex);
     void NumberPhaseSounds();
-    void NumberPhaseComplete(SpellCheckerAlphabetNumber& target);
+    void NumberPhaseComplete(PieceTarget& target);
 
     // ---- The number sequence
     // Generates the pieces of one number ("7", "25") or of "plus" into the lesson row.
@@ -168,41 +169,41 @@ class OnLoad : public engine::Component {
     void update() override;
     void onDisable() override;
 
-    static void describe(engine::Schema<OnLoad>& s) {
-        s.field("playScreenCanvas", &OnLoad::playScreenCanvas)
-            .field("playScreenCamera", &OnLoad::playScreenCamera)
-            .field("nextBtObj", &OnLoad::nextBtObj)
-            .field("prevBtObj", &OnLoad::prevBtObj)
-            .field("restartButton", &OnLoad::restartButton)
-            .field("_buttonParentTF", &OnLoad::_buttonParentTF)
-            .field("winPaticlesPrefab", &OnLoad::winPaticlesPrefab)
-            .field("finalSoundAudioSource", &OnLoad::finalSoundAudioSource)
-            .field("particlesPrefab", &OnLoad::particlesPrefab)
-            .field("blankPrefab", &OnLoad::blankPrefab)
-            .field("_feelAlphabetPrefab", &OnLoad::_feelAlphabetPrefab)
-            .field("_emptyObjects", &OnLoad::_emptyObjects)
-            .field("_equalSignObj", &OnLoad::_equalSignObj)
-            .field("changeParentTF", &OnLoad::changeParentTF)
-            .field("parentForSizeTF", &OnLoad::parentForSizeTF)
-            .field("dupllicateObjectTF", &OnLoad::dupllicateObjectTF)
-            .field("_playOnTopAudioSource", &OnLoad::_playOnTopAudioSource)
-            .field("_numberAnimTime", &OnLoad::_numberAnimTime)
-            .field("_changeParentSizeForHundred", &OnLoad::_changeParentSizeForHundred)
-            .method("AssignValueStart", &OnLoad::AssignValueStart)
-            .method("FeelData", &OnLoad::FeelData)
-            .method("LateCall", &OnLoad::LateCall)
+    static void describe(engine::Schema<LetterNumberLesson>& s) {
+        s.field("playScreenCanvas", &LetterNumberLesson::playScreenCanvas)
+            .field("playScreenCamera", &LetterNumberLesson::playScreenCamera)
+            .field("nextBtObj", &LetterNumberLesson::nextBtObj)
+            .field("prevBtObj", &LetterNumberLesson::prevBtObj)
+            .field("restartButton", &LetterNumberLesson::restartButton)
+            .field("_buttonParentTF", &LetterNumberLesson::_buttonParentTF)
+            .field("winPaticlesPrefab", &LetterNumberLesson::winPaticlesPrefab)
+            .field("finalSoundAudioSource", &LetterNumberLesson::finalSoundAudioSource)
+            .field("particlesPrefab", &LetterNumberLesson::particlesPrefab)
+            .field("blankPrefab", &LetterNumberLesson::blankPrefab)
+            .field("_feelAlphabetPrefab", &LetterNumberLesson::_feelAlphabetPrefab)
+            .field("_emptyObjects", &LetterNumberLesson::_emptyObjects)
+            .field("_equalSignObj", &LetterNumberLesson::_equalSignObj)
+            .field("changeParentTF", &LetterNumberLesson::changeParentTF)
+            .field("parentForSizeTF", &LetterNumberLesson::parentForSizeTF)
+            .field("dupllicateObjectTF", &LetterNumberLesson::dupllicateObjectTF)
+            .field("_playOnTopAudioSource", &LetterNumberLesson::_playOnTopAudioSource)
+            .field("_numberAnimTime", &LetterNumberLesson::_numberAnimTime)
+            .field("_changeParentSizeForHundred", &LetterNumberLesson::_changeParentSizeForHundred)
+            .method("AssignValueStart", &LetterNumberLesson::AssignValueStart)
+            .method("FeelData", &LetterNumberLesson::FeelData)
+            .method("LateCall", &LetterNumberLesson::LateCall)
             .method("LoadTimeLineAfterSometimesInNumbers",
-                    &OnLoad::LoadTimeLineAfterSometimesInNumbers)
-            .method("FadeInAnimation", &OnLoad::FadeInAnimation)
-            .method("SetTimeLine", &OnLoad::SetTimeLine)
-            .method("OnNextButtonClick", &OnLoad::OnNextButtonClick)
-            .method("OnPreviousButtonClick", &OnLoad::OnPreviousButtonClick)
-            .method("OnReloadClick", &OnLoad::OnReloadClick)
-            .method("OnClickBackScreen", &OnLoad::OnClickBackScreen)
-            .method("InvokeParticles", &OnLoad::InvokeParticles)
-            .method("SetAlphaOneAnim", &OnLoad::SetAlphaOneAnim)
-            .method("SetParentOfRightSideObject", &OnLoad::SetParentOfRightSideObject)
-            .method("SetAfterEqualLerpSet", &OnLoad::SetAfterEqualLerpSet);
+                    &LetterNumberLesson::LoadTimeLineAfterSometimesInNumbers)
+            .method("FadeInAnimation", &LetterNumberLesson::FadeInAnimation)
+            .method("SetTimeLine", &LetterNumberLesson::SetTimeLine)
+            .method("OnNextButtonClick", &LetterNumberLesson::OnNextButtonClick)
+            .method("OnPreviousButtonClick", &LetterNumberLesson::OnPreviousButtonClick)
+            .method("OnReloadClick", &LetterNumberLesson::OnReloadClick)
+            .method("OnClickBackScreen", &LetterNumberLesson::OnClickBackScreen)
+            .method("InvokeParticles", &LetterNumberLesson::InvokeParticles)
+            .method("SetAlphaOneAnim", &LetterNumberLesson::SetAlphaOneAnim)
+            .method("SetParentOfRightSideObject", &LetterNumberLesson::SetParentOfRightSideObject)
+            .method("SetAfterEqualLerpSet", &LetterNumberLesson::SetAfterEqualLerpSet);
     }
 
   private:

@@ -11,8 +11,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/number_sentence_voice.h"
-#include "lessons/alphabet_numbers/on_load.h"
 #include "lessons/alphabet_numbers/piece_animation.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_drag.h"
@@ -29,7 +29,7 @@ namespace {
 using engine::Object;
 
 Object* lessonRow() {
-    PopingEndRandom_new* pop = PopingEndRandom_new::instance.get();
+    PiecePopIn* pop = PiecePopIn::instance.get();
     return pop ? pop->allCharactorTF.get() : nullptr;
 }
 
@@ -63,7 +63,7 @@ engine::AudioClip numberVoice(const std::string& name) {
 }
 
 void setSlot(int slot, const engine::AudioClip& clip) {
-    if (soundnumberGameplay* s = soundnumberGameplay::instance.get())
+    if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get())
         s->allclipsArr[static_cast<size_t>(slot)] = clip;
 }
 
@@ -75,7 +75,7 @@ T* at(std::vector<engine::Ref<T>>& v, int i) {
 
 // ---- Set-up --------------------------------------------------------------------------------
 
-void OnLoad::AssignNumbers() {
+void LetterNumberLesson::AssignNumbers() {
     isNumbers = true;
     isGenerateFirstTime = true;
     if (GameController* controller = gc.get()) {
@@ -86,7 +86,7 @@ void OnLoad::AssignNumbers() {
             engine::logLine("OnLoad: no record at \"" +
                             ResourcePaths::NumberRecord(_nameOfLoadObject) + "\"");
     }
-    setSlot(soundnumberGameplay::kNumberSlot, numberVoice(_nameOfLoadObject));
+    setSlot(NumberSentenceVoice::kNumberSlot, numberVoice(_nameOfLoadObject));
     const int n = NumberValue();
     if (n == 100) {
         if (Object* top = changeParentTF.get())
@@ -106,7 +106,7 @@ void OnLoad::AssignNumbers() {
     invoke("LoadTimeLineAfterSometimesInNumbers", 1);
 }
 
-Object* OnLoad::EmptyCopy(Object* parent, const engine::Picture& picture) {
+Object* LetterNumberLesson::EmptyCopy(Object* parent, const engine::Picture& picture) {
     Object* o = _emptyObjects.instantiate(parent);
     if (!o) return nullptr;
     if (engine::Image* image = imageOf(o)) {
@@ -123,7 +123,7 @@ Object* OnLoad::EmptyCopy(Object* parent, const engine::Picture& picture) {
 }
 
 // The top row's and the sizing row's placeholders, one per digit of the number.
-void OnLoad::BuildPlaceholders() {
+void LetterNumberLesson::BuildPlaceholders() {
     Object* row = lessonRow();
     const int k = row ? row->childCount() : 0;
     const size_t slots = static_cast<size_t>(k);
@@ -154,7 +154,7 @@ void OnLoad::BuildPlaceholders() {
     oldobjArr.assign(slots, nullptr);
 }
 
-void OnLoad::GenerateNumbers(const std::string& val) {
+void LetterNumberLesson::GenerateNumbers(const std::string& val) {
     allData = engine::resources::load<AllData>(ResourcePaths::NumberElements(val));
     soundData = engine::resources::load<SoundData>(ResourcePaths::NumberSounds(val));
     Object* row = lessonRow();
@@ -168,7 +168,7 @@ void OnLoad::GenerateNumbers(const std::string& val) {
         const Elements& el = elements[i];
         Object* piece = _feelAlphabetPrefab.instantiate(row);
         if (!piece) continue;
-        if (auto* touch = piece->getComponent<CharAnimationAlphabetNumber>()) {
+        if (auto* touch = piece->getComponent<PieceAnimation>()) {
             touch->isSign = el.name == "plus";
             touch->isAlphabet = true;
         }
@@ -184,7 +184,7 @@ void OnLoad::GenerateNumbers(const std::string& val) {
             figure->raycastTarget = false;
         }
         piece->setAsLastSibling();
-        auto* ctrl = piece->getComponent<CharControllerAlphabetNumber>();
+        auto* ctrl = piece->getComponent<PieceController>();
         if (ctrl && soundData && i < soundData->allSoundData.size())
             ctrl->allSounds = soundData->allSoundData[i];
         if (!isGenerateFirstTime) _generateObjectsOfNumbersForAdditionList.emplace_back(piece);
@@ -211,12 +211,12 @@ void OnLoad::GenerateNumbers(const std::string& val) {
 
 // ---- The number phase ---------------------------------------------------------------------
 
-void OnLoad::SetAlphaOneAnim() {
+void LetterNumberLesson::SetAlphaOneAnim() {
     _valueCall = 0;
     Object* row = lessonRow();
     if (!row) return;
     const int n = row->childCount();
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     for (int i = 0; i < n; ++i) {
         Object* child = row->child(i);
         engine::Image* image = imageOf(child);
@@ -225,25 +225,25 @@ void OnLoad::SetAlphaOneAnim() {
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self, n] {
-                OnLoad* s = self.get();
+                LetterNumberLesson* s = self.get();
                 if (s && ++s->_valueCall == n) s->startRoutine(s->FeelDataStart());
             });
     }
 }
 
-void OnLoad::SetAlphaOne() {
+void LetterNumberLesson::SetAlphaOne() {
     _valueCall = 0;
     Object* row = lessonRow();
     if (!row) return;
     const int n = row->childCount();
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     for (int i = 0; i < n; ++i) {
         Object* child = row->child(i);
         engine::tween::scale(child, engine::Vec3{1.4f, 1.4f, 0}, 0.5f)
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self] {
-                OnLoad* s = self.get();
+                LetterNumberLesson* s = self.get();
                 if (!s || ++s->_callOneTime != 2) return;
                 if (Object* r = lessonRow())
                     for (int c = 0; c < s->_callOneTime && c < r->childCount(); ++c)
@@ -256,7 +256,7 @@ void OnLoad::SetAlphaOne() {
                 .ease(engine::Ease::InSine)
                 .linkTo(child)
                 .onComplete([self, n] {
-                    OnLoad* s = self.get();
+                    LetterNumberLesson* s = self.get();
                     if (!s) return;
                     s->_valueCall += 1;
                     // The three calls of one addition end in one frame: the second fade of the
@@ -266,19 +266,18 @@ void OnLoad::SetAlphaOne() {
     }
 }
 
-engine::Routine OnLoad::FeelDataStart() {
+engine::Routine LetterNumberLesson::FeelDataStart() {
     orderafteradditionsArr.assign(static_cast<size_t>(chilCountBeforeGeneratBlank + 1), nullptr);
     co_await engine::endOfFrame();
     _valueCall = 0;
-    if (IdelAnimationPlayAlphabetNumber* idle = IdelAnimationPlayAlphabetNumber::instance.get())
-        idle->CallLateCall(4);
-    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get()) {
+    if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->CallLateCall(4);
+    if (PiecePopIn* pop = PiecePopIn::instance.get()) {
         pop->setEnabled(true);
         pop->FeelData();
     }
 }
 
-void OnLoad::CreateNumberTarget(CharControllerAlphabetNumber& piece) {
+void LetterNumberLesson::CreateNumberTarget(PieceController& piece) {
     Object* row = lessonRow();
     Object* target = blankPrefab && row ? blankPrefab.instantiate(row) : nullptr;
     if (!target) {
@@ -295,9 +294,8 @@ void OnLoad::CreateNumberTarget(CharControllerAlphabetNumber& piece) {
         posArr[static_cast<size_t>(slot)] = {at.x, at.y, 0};
     target->setLocalEuler({0, 0, 0});
     if (engine::Image* image = imageOf(target)) image->sprite = piece.blankSprite;
-    target->setName(SpellCheckerAlphabetNumber::kTargetPrefix + p.name());
-    if (auto* checker = target->getComponent<SpellCheckerAlphabetNumber>())
-        checker->allSounds = piece.allSounds;
+    target->setName(PieceTarget::kTargetPrefix + p.name());
+    if (auto* checker = target->getComponent<PieceTarget>()) checker->allSounds = piece.allSounds;
     if (slot >= 0 && slot < static_cast<int>(blankimgobjectsArr.size()))
         blankimgobjectsArr[static_cast<size_t>(slot)] = target;
     else
@@ -305,7 +303,7 @@ void OnLoad::CreateNumberTarget(CharControllerAlphabetNumber& piece) {
                         "\") has no drop-target slot");
 }
 
-void OnLoad::KeepPlacedNumber(Object& piece, int myIndex) {
+void LetterNumberLesson::KeepPlacedNumber(Object& piece, int myIndex) {
     auto& list = isNumbers ? oldobjArr : orderafteradditionsArr;
     const int size = isNumbers ? static_cast<int>(oldobjArr.size()) : chilCountBeforeGeneratBlank;
     const int slot = size - 1 - myIndex;
@@ -317,7 +315,7 @@ void OnLoad::KeepPlacedNumber(Object& piece, int myIndex) {
     list[static_cast<size_t>(slot)] = &piece;
 }
 
-void OnLoad::LoadParticles() {
+void LetterNumberLesson::LoadParticles() {
     Object* canvas = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
     Object* p = particlesPrefab && canvas ? particlesPrefab.instantiate(canvas) : nullptr;
     if (!p) {
@@ -331,7 +329,7 @@ void OnLoad::LoadParticles() {
     if (auto* sound = p->getComponent<engine::AudioSource>()) sound->play();
 }
 
-void OnLoad::PlayStopParticles(bool value) {
+void LetterNumberLesson::PlayStopParticles(bool value) {
     if (Object* p = particlesObjOPrefab.get()) {
         p->setActive(value);
         if (value)
@@ -339,39 +337,39 @@ void OnLoad::PlayStopParticles(bool value) {
     }
 }
 
-void OnLoad::InvokeParticles() {
+void LetterNumberLesson::InvokeParticles() {
     PlayStopParticles(true);
     for (auto& digit : oldobjArr) SetRandomAnimation(figureOf(digit.get()));
 }
 
-void OnLoad::SetIdleAnimation(Object* obj) {
+void LetterNumberLesson::SetIdleAnimation(Object* obj) {
     if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
         figure->startingAnimation = "Idle";
         figure->setAnimation(0, "Idle", true);
     }
 }
 
-void OnLoad::SetRandomAnimation(Object* obj) {
+void LetterNumberLesson::SetRandomAnimation(Object* obj) {
     if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
         figure->startingAnimation = "Random_1";
         figure->setAnimation(0, "Random_1", true);
     }
 }
 
-void OnLoad::NumberPhaseSounds() {
+void LetterNumberLesson::NumberPhaseSounds() {
     if (!isNumbers || isThisOne) return;
     if (NumberValue() > 9)
-        if (soundnumberGameplay* s = soundnumberGameplay::instance.get())
+        if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get())
             if (engine::AudioSource* source = s->Source()) {
-                source->clip = s->allclipsArr[soundnumberGameplay::kNumberSlot];
+                source->clip = s->allclipsArr[NumberSentenceVoice::kNumberSlot];
                 source->play();
             }
-    if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get())
+    if (PiecePopIn* pop = PiecePopIn::instance.get())
         for (auto& o : pop->movesdestroyArr)
             if (Object* sweep = o.get()) sweep->setActive(false);
 }
 
-void OnLoad::PlayAnimationAfterDrag() {
+void LetterNumberLesson::PlayAnimationAfterDrag() {
     for (auto& d : oldobjArr) {
         Object* digit = d.get();
         if (!digit) continue;
@@ -384,7 +382,7 @@ void OnLoad::PlayAnimationAfterDrag() {
 }
 
 // The end of a phase, after the drop target's completion step has counted it done.
-void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
+void LetterNumberLesson::NumberPhaseComplete(PieceTarget& target) {
     LessonProgress& progress = OpenLesson::Of(target.object());
     const bool numberPhase = isNumbers;
     std::vector<Object*> pieces = engine::world().findAllWithTag("Character");
@@ -401,23 +399,19 @@ void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
             isFirstPartOfNumberCompleteFromDestoryObject = true;
             progress.placed = progress.targets = 0;
             progress.completionRun = false;
-            CharAnimationAlphabetNumber::playAll.reset();
+            PieceAnimation::playAll.reset();
         }
         if (numberPhase)
             for (Object* piece : pieces) {
                 rightSideNumbersList.emplace_back(piece);
                 piece->setTag("Untagged");
-                if (auto* c = piece->getComponent<MyDrageAlphabetNumber>()) Object::destroy(c);
-                if (auto* c = piece->getComponent<CharAnimationAlphabetNumber>())
-                    Object::destroy(c);
-                if (auto* c = piece->getComponent<CharControllerAlphabetNumber>())
-                    Object::destroy(c);
+                if (auto* c = piece->getComponent<PieceDrag>()) Object::destroy(c);
+                if (auto* c = piece->getComponent<PieceAnimation>()) Object::destroy(c);
+                if (auto* c = piece->getComponent<PieceController>()) Object::destroy(c);
             }
         if (numberPhase)
-            if (PopingEndRandom_new* pop = PopingEndRandom_new::instance.get())
-                pop->setEnabled(true);
-        if (IdelAnimationPlayAlphabetNumber* idle = IdelAnimationPlayAlphabetNumber::instance.get())
-            idle->isStartChecking = false;
+            if (PiecePopIn* pop = PiecePopIn::instance.get()) pop->setEnabled(true);
+        if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->isStartChecking = false;
         for (Object* blank : engine::world().findAllWithTag("Blank"))
             if (blank != &target.object()) Object::destroy(blank);
         if (!isFirstPartOfNumberCompleteFromgenerateObject) {
@@ -432,18 +426,18 @@ void OnLoad::NumberPhaseComplete(SpellCheckerAlphabetNumber& target) {
 
 // ---- The move up and the addition ---------------------------------------------------------
 
-void OnLoad::PlayParticlesBeforeLerp() {
+void LetterNumberLesson::PlayParticlesBeforeLerp() {
     startRoutine(LerpAfterPause());
 }
 
-engine::Routine OnLoad::LerpAfterPause() {
+engine::Routine LetterNumberLesson::LerpAfterPause() {
     for (size_t i = 0; i < oldobjArr.size(); ++i)
         if (Object* digit = oldobjArr[i].get()) digit->setSiblingIndex(static_cast<int>(i));
     co_await engine::wait(_numberAnimTime);
     SetLerping();
 }
 
-void OnLoad::SetLerping() {
+void LetterNumberLesson::SetLerping() {
     PlayStopParticles(false);
     setRowLayout(changeParentTF.get(), false);
     for (auto& d : oldobjArr)
@@ -452,7 +446,7 @@ void OnLoad::SetLerping() {
             digit->setLocalScale({1, 1, 1});
         }
     if (engine::AudioSource* s = _playOnTopAudioSource.get()) s->play();
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     for (int j = 0; j < static_cast<int>(oldobjArr.size()); ++j) {
         Object* digit = oldobjArr[static_cast<size_t>(j)].get();
         Object* sizing = at(objectsforsizeArr, j);
@@ -483,19 +477,19 @@ void OnLoad::SetLerping() {
             .ease(engine::Ease::InSine)
             .linkTo(digit)
             .onComplete([self] {
-                if (OnLoad* s = self.get()) s->GenerateObjectsAfterLerp();
+                if (LetterNumberLesson* s = self.get()) s->GenerateObjectsAfterLerp();
             });
         if (Object* top = changeParentTF.get()) digit->setParent(top, true);
     }
 }
 
-void OnLoad::GenerateObjectsAfterLerp() {
+void LetterNumberLesson::GenerateObjectsAfterLerp() {
     if (++_valueCall != static_cast<int>(oldobjArr.size())) return;
     if (engine::AudioSource* s = _playOnTopAudioSource.get()) s->stop();
     GenerateFeelObject();
 }
 
-OnLoad::Addition OnLoad::Decompose(int n) {
+LetterNumberLesson::Addition LetterNumberLesson::Decompose(int n) {
     Addition add;
     if (n <= 1) return add;
     if (n <= 10 || n == 100) {
@@ -512,7 +506,7 @@ OnLoad::Addition OnLoad::Decompose(int n) {
     return add;
 }
 
-void OnLoad::GenerateFeelObject() {
+void LetterNumberLesson::GenerateFeelObject() {
     generateNumberCount = 0;
     const int n = NumberValue();
     const Addition add = Decompose(n);
@@ -530,12 +524,12 @@ void OnLoad::GenerateFeelObject() {
     GenerateNumbers("plus");
     setSlot(2, numberVoice(std::to_string(add.b)));
     GenerateNumbers(std::to_string(add.b));
-    setSlot(soundnumberGameplay::kEqualSlot, numberVoice("equal"));
+    setSlot(NumberSentenceVoice::kEqualSlot, numberVoice("equal"));
 }
 
 // ---- The number sentence ------------------------------------------------------------------
 
-void OnLoad::SetParentOfRightSideObject() {
+void LetterNumberLesson::SetParentOfRightSideObject() {
     if (_isGenerateEqual) return;
     _isGenerateEqual = true;
     Object* row = lessonRow();
@@ -559,7 +553,7 @@ void OnLoad::SetParentOfRightSideObject() {
     startRoutine(ReorderSentence());
 }
 
-engine::Routine OnLoad::ReorderSentence() {
+engine::Routine LetterNumberLesson::ReorderSentence() {
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
     for (size_t i = 0; i < orderafteradditionsArr.size(); ++i)
@@ -577,7 +571,7 @@ engine::Routine OnLoad::ReorderSentence() {
                 image->setEnabled(true);
                 image->setAlpha(0);
             }
-            if (auto* drag = child->getComponent<MyDrageAlphabetNumber>()) drag->setEnabled(false);
+            if (auto* drag = child->getComponent<PieceDrag>()) drag->setEnabled(false);
         }
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
@@ -585,7 +579,7 @@ engine::Routine OnLoad::ReorderSentence() {
 }
 
 // The scale that fits the measuring row's sentence between the side buttons (1 when it fits).
-float OnLoad::SentenceScale() const {
+float LetterNumberLesson::SentenceScale() const {
     Object* measure = dupllicateObjectTF.get();
     Object* canvas = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
     if (!measure || !canvas || measure->childCount() == 0) return 1;
@@ -597,7 +591,7 @@ float OnLoad::SentenceScale() const {
     return needed > room && needed > 0 ? std::max(0.1f, room / needed) : 1.0f;
 }
 
-void OnLoad::LayOutSentence(int n) {
+void LetterNumberLesson::LayOutSentence(int n) {
     if (n == 100) setRowLayout(changeParentTF.get(), false);
     _valueCall = 0;
     Object* row = lessonRow();
@@ -608,7 +602,7 @@ void OnLoad::LayOutSentence(int n) {
     measure->setLocalScale({fit, fit, 1});
     row->setLocalScale({fit, fit, 1});
     const int size = static_cast<int>(_generateObjectsOfNumbersForAdditionList.size());
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     for (int i = 0; i < size; ++i) {
         Object* piece = row->child(i);
         Object* place = measure->child(i);
@@ -619,7 +613,7 @@ void OnLoad::LayOutSentence(int n) {
             .ease(engine::Ease::InOutSine)
             .linkTo(piece)
             .onComplete([self, size] {
-                OnLoad* s = self.get();
+                LetterNumberLesson* s = self.get();
                 if (!s || ++s->_valueCall != size - 1) return;
                 if (Object* r = lessonRow())
                     if (Object* equal = r->child(size - 1))
@@ -630,7 +624,7 @@ void OnLoad::LayOutSentence(int n) {
     }
 }
 
-void OnLoad::SetAfterEqualLerpSet() {
+void LetterNumberLesson::SetAfterEqualLerpSet() {
     if (NumberValue() == 100) {
         for (auto& o : objectsforsizeArr)
             if (engine::Image* image = imageOf(o.get())) image->setAlpha(0);
@@ -641,7 +635,7 @@ void OnLoad::SetAfterEqualLerpSet() {
     Object* measure = dupllicateObjectTF.get();
     const int m = measure ? measure->childCount() : 0;
     const int k = static_cast<int>(rightSideNumbersList.size());
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     for (int i = 0; i < k && i < static_cast<int>(oldobjArr.size()); ++i) {
         Object* digit = oldobjArr[static_cast<size_t>(i)].get();
         Object* place = measure ? measure->child(m - k + i) : nullptr;
@@ -666,7 +660,7 @@ void OnLoad::SetAfterEqualLerpSet() {
             .ease(engine::Ease::InOutSine)
             .linkTo(figure)
             .onComplete([self] {
-                OnLoad* s = self.get();
+                LetterNumberLesson* s = self.get();
                 if (!s || ++s->_valueCall != static_cast<int>(s->oldobjArr.size())) return;
                 s->_valueCall = 0;
                 if (engine::AudioSource* top = s->_playOnTopAudioSource.get()) top->stop();
@@ -675,9 +669,9 @@ void OnLoad::SetAfterEqualLerpSet() {
     }
 }
 
-engine::Routine OnLoad::ClosingSentence() {
-    if (soundnumberGameplay* s = soundnumberGameplay::instance.get()) {
-        const engine::AudioClip clip = s->allclipsArr[soundnumberGameplay::kNumberSlot];
+engine::Routine LetterNumberLesson::ClosingSentence() {
+    if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get()) {
+        const engine::AudioClip clip = s->allclipsArr[NumberSentenceVoice::kNumberSlot];
         if (engine::AudioSource* source = s->Source(); source && clip) {
             source->clip = clip;
             source->play();
@@ -688,7 +682,7 @@ engine::Routine OnLoad::ClosingSentence() {
     if (!row) co_return;
     const int count = row->childCount();
     _fadeCount = 0;
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     int faded = 0;
     for (int i = 0; i < count; ++i) {
         Object* child = row->child(i);
@@ -699,7 +693,7 @@ engine::Routine OnLoad::ClosingSentence() {
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self, count] {
-                OnLoad* s = self.get();
+                LetterNumberLesson* s = self.get();
                 if (s && ++s->_fadeCount == count) s->ReturnNumber();
             });
     }
@@ -708,7 +702,7 @@ engine::Routine OnLoad::ClosingSentence() {
     if (faded == 0) ReturnNumber();
 }
 
-void OnLoad::ReturnNumber() {
+void LetterNumberLesson::ReturnNumber() {
     Object* row = lessonRow();
     if (!row) return;
     for (auto& d : oldobjArr)
@@ -736,12 +730,12 @@ void OnLoad::ReturnNumber() {
     invoke("SetTimeLine", _numberAnimTime + 1);
 }
 
-void OnLoad::ShowNumberClip() {
+void LetterNumberLesson::ShowNumberClip() {
     if (spellCompleteObjPrefab) return;
     spellCompleteObjPrefab = timelineNumberObj;
-    engine::Ref<OnLoad> self(this);
+    engine::Ref<LetterNumberLesson> self(this);
     auto reveal = [self] {
-        OnLoad* s = self.get();
+        LetterNumberLesson* s = self.get();
         if (!s) return;
         if (Object* above = s->allAboveObj.get()) above->setActive(false);
         if (engine::Canvas* canvas = s->playScreenCanvas.get()) {
@@ -762,7 +756,7 @@ void OnLoad::ShowNumberClip() {
 
 // ---- Between items -------------------------------------------------------------------------
 
-void OnLoad::ResetEditorObjects() {
+void LetterNumberLesson::ResetEditorObjects() {
     if (!isNumberLesson()) return;
     // The sequence's own routines and calls belong to the item that is going.
     stopAllRoutines();
@@ -777,5 +771,5 @@ void OnLoad::ResetEditorObjects() {
     }
     for (Object* tf : {lessonRow(), dupllicateObjectTF.get()})
         if (tf) tf->setLocalScale({1, 1, 1});
-    if (soundnumberGameplay* s = soundnumberGameplay::instance.get()) s->ResetValue();
+    if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get()) s->ResetValue();
 }
