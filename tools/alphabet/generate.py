@@ -116,18 +116,10 @@ def small_pictures(out):
         head = lambda what: lt.header(what).replace(lt.TOOL, TOOL).replace(
             "capital\n     height %d on the baseline y=%d" % (lt.CAP, lt.BASELINE),
             "ascender\n     height %d on the baseline y=%d" % (SMALL_ASCENDER, SMALL_BASELINE))
-        sxs, sys_ = lt.SHADOW
-        out["pictures/letters/small_%s_fill.svg" % letter] = (
-            head("the filled small letter " + letter)
-            + '  <path transform="translate(%d %d)" d="%s" fill="#1E2A4A" fill-opacity="0.22"/>\n'
-            % (sxs, sys_, path)
-            + '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" stroke-linejoin="round"/>\n'
-            % (path, colour, dark, lt.FILL_STROKE) + "</svg>\n")
-        out["pictures/letters/small_%s_blank.svg" % letter] = (
-            head("the empty outline of the small letter " + letter)
-            + '  <path d="%s" fill="#FFFFFF" fill-opacity="0.6" stroke="#7F93B5" stroke-width="%d"'
-            ' stroke-linejoin="round" stroke-linecap="round" stroke-dasharray="%s"/>\n'
-            % (path, lt.BLANK_STROKE, lt.BLANK_DASH) + "</svg>\n")
+        out["pictures/letters/small_%s_fill.svg" % letter] = lt.fill_svg(
+            "the filled small letter " + letter, path, colour, dark, head)
+        out["pictures/letters/small_%s_blank.svg" % letter] = lt.blank_svg(
+            "the empty outline of the small letter " + letter, path, head)
 
 
 def letter_picture(glyph, kind):

@@ -85,9 +85,11 @@ def header(what):
             % (TOOL, what, W, H, CAP, BASELINE, W, H, W, H))
 
 
-def fill_svg(letter, path, colour, dark):
+def fill_svg(what, path, colour, dark, head=header):
+    """The filled picture of a character's outline path, with its soft shadow; `head` writes the
+    file's header (the letter, digit and small-letter tools each word theirs)."""
     sx, sy = SHADOW
-    return (header("the filled letter " + letter)
+    return (head(what)
             + '  <path transform="translate(%d %d)" d="%s" fill="#1E2A4A" fill-opacity="0.22"/>\n'
             % (sx, sy, path)
             + '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" stroke-linejoin="round"/>\n'
@@ -95,8 +97,9 @@ def fill_svg(letter, path, colour, dark):
             + "</svg>\n")
 
 
-def blank_svg(letter, path):
-    return (header("the empty outline of " + letter)
+def blank_svg(what, path, head=header):
+    """The dashed empty outline a piece is dropped on."""
+    return (head(what)
             + '  <path d="%s" fill="#FFFFFF" fill-opacity="0.6" stroke="#7F93B5" stroke-width="%d"'
             ' stroke-linejoin="round" stroke-linecap="round" stroke-dasharray="%s"/>\n'
             % (path, BLANK_STROKE, BLANK_DASH)
@@ -204,8 +207,8 @@ def outputs(font_file):
     for i, letter in enumerate(LETTERS):
         path = glyph_path(font, letter)
         colour, dark = letter_colour(i)
-        out["pictures/letters/%s_fill.svg" % letter] = fill_svg(letter, path, colour, dark)
-        out["pictures/letters/%s_blank.svg" % letter] = blank_svg(letter, path)
+        out["pictures/letters/%s_fill.svg" % letter] = fill_svg("the filled letter " + letter, path, colour, dark)
+        out["pictures/letters/%s_blank.svg" % letter] = blank_svg("the empty outline of " + letter, path)
         out["templates/Letters/%s.json" % letter] = dump(form_template(letter, i))
     out["templates/Letters/LetterTable.json"] = dump(letter_table())
     out["pictures/letters/LICENSE"] = licence_text()

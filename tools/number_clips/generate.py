@@ -124,9 +124,7 @@ def name_size(name):
     return min(NAME_FONT, math.floor(NAME_WIDTH / (EM_PER_LETTER * len(name))))
 
 
-def quiet(comp):
-    comp["raycastTarget"] = False
-    return comp
+quiet = R.quiet
 
 
 def number_clip(w, n):
@@ -160,28 +158,9 @@ def number_clip(w, n):
         groups.append({"name": "Row" + str(r + 1), "rect": rect(pos=(0, round(y)), size=(0, 0)),
                        "children": children})
 
-    star = {
-        "name": "Star",
-        "rect": rect(pos=(0, NUMBER_Y), size=(STAR_SIZE, STAR_SIZE)),
-        "components": [quiet(image("shapes/star", R.GLOW_COLOR + "00")), {
-            "type": "StateAnimator", "defaultState": "Turn",
-            "states": [{"name": "Turn", "loop": True, "clip": {
-                "name": "turn", "duration": 12, "tracks": [
-                    clip_track(".", "rotation", [key(0, 0), key(12, -360)])]}}],
-        }],
-    }
-    sparkles = {
-        "name": "Sparkles",
-        "rect": rect(pos=(0, NUMBER_Y), size=(10, 10)),
-        "components": [{
-            "type": "ParticleSystem", "duration": 2, "looping": True, "playOnAwake": True,
-            "startLifetime": [1.2, 2.0], "startSpeed": [20, 60], "startSize": [16, 32],
-            "startRotation": [0, 90], "rotationSpeed": [-60, 60],
-            "startColor": R.SPARKLE_COLORS, "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"],
-            "rateOverTime": 8, "maxParticles": 32, "shape": "circle", "radius": 220,
-            "material": "ui/sparkle", "randomSeed": n,
-        }],
-    }
+    star = R.turning_star("Star", NUMBER_Y, STAR_SIZE, R.GLOW_COLOR)
+    sparkles = R.sparkle_ring(NUMBER_Y, speed=[20, 60], size=[16, 32], rate=8, most=32,
+                              radius=220, seed=n, colors=R.SPARKLE_COLORS)
     digits = {
         "name": "Number",
         "rect": rect(pos=(0, NUMBER_Y), size=(600, 280)),

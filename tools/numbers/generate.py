@@ -61,18 +61,10 @@ def pictures(out):
         head = lambda what: lt.header(what).replace(lt.TOOL, TOOL).replace(
             "Wagonwise letter art", "Wagonwise number art").replace(
             "Letter shape", "Digit shape")
-        sxs, sys_ = lt.SHADOW
-        out["pictures/numbers/%s_fill.svg" % name] = (
-            head("the filled " + name)
-            + '  <path transform="translate(%d %d)" d="%s" fill="#1E2A4A" fill-opacity="0.22"/>\n'
-            % (sxs, sys_, path)
-            + '  <path d="%s" fill="%s" stroke="%s" stroke-width="%d" stroke-linejoin="round"/>\n'
-            % (path, colour, dark, lt.FILL_STROKE) + "</svg>\n")
-        out["pictures/numbers/%s_blank.svg" % name] = (
-            head("the empty outline of " + name)
-            + '  <path d="%s" fill="#FFFFFF" fill-opacity="0.6" stroke="#7F93B5" stroke-width="%d"'
-            ' stroke-linejoin="round" stroke-linecap="round" stroke-dasharray="%s"/>\n'
-            % (path, lt.BLANK_STROKE, lt.BLANK_DASH) + "</svg>\n")
+        out["pictures/numbers/%s_fill.svg" % name] = lt.fill_svg(
+            "the filled " + name, path, colour, dark, head)
+        out["pictures/numbers/%s_blank.svg" % name] = lt.blank_svg(
+            "the empty outline of " + name, path, head)
     with open(os.path.join(CONTENT, "pictures", "letters", "LICENSE"), encoding="utf-8") as f:
         licence = f.read()
     out["pictures/numbers/LICENSE"] = licence.replace(

@@ -358,6 +358,42 @@ def soft_shade(hex_color, white=0.8):
     return "#" + "".join("%02X" % round(v + (255 - v) * white) for v in rgb)
 
 
+def quiet(comp):
+    """A picture or text that lets taps through."""
+    comp["raycastTarget"] = False
+    return comp
+
+
+def turning_star(name, y, size, color):
+    """A star behind the clip's picture, turning once in 12 seconds, faded in by the clip."""
+    return {
+        "name": name,
+        "rect": rect(pos=(0, y), size=(size, size)),
+        "components": [quiet(image("shapes/star", color + "00")), {
+            "type": "StateAnimator", "defaultState": "Turn",
+            "states": [{"name": "Turn", "loop": True, "clip": {
+                "name": "turn", "duration": 12, "tracks": [
+                    clip_track(".", "rotation", [key(0, 0), key(12, -360)])]}}],
+        }],
+    }
+
+
+def sparkle_ring(y, speed, size, rate, most, radius, seed, colors):
+    """Sparkles rising from a ring round the clip's picture."""
+    return {
+        "name": "Sparkles",
+        "rect": rect(pos=(0, y), size=(10, 10)),
+        "components": [{
+            "type": "ParticleSystem", "duration": 2, "looping": True, "playOnAwake": True,
+            "startLifetime": [1.2, 2.0], "startSpeed": speed, "startSize": size,
+            "startRotation": [0, 90], "rotationSpeed": [-60, 60],
+            "startColor": colors, "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"],
+            "rateOverTime": rate, "maxParticles": most, "shape": "circle", "radius": radius,
+            "material": "ui/sparkle", "randomSeed": seed,
+        }],
+    }
+
+
 def animated_clip(w, item):
     where = "templates/" + item.clip_template
     sprite = w.picture(item.picture, where)
@@ -367,10 +403,6 @@ def animated_clip(w, item):
     if title_color.upper() in ("#FFFFFF", "#FDD835"):
         # White and yellow names would vanish on the light card: they get a dark outline colour.
         title_color = LABEL_COLOR
-
-    def quiet(comp):
-        comp["raycastTarget"] = False
-        return comp
 
     picture = {
         "name": "Picture",
@@ -388,28 +420,9 @@ def animated_clip(w, item):
             }],
         }],
     }
-    glow = {
-        "name": "Glow",
-        "rect": rect(pos=(0, PICTURE_Y), size=(560, 560)),
-        "components": [quiet(image("shapes/star", GLOW_COLOR + "00")), {
-            "type": "StateAnimator", "defaultState": "Turn",
-            "states": [{"name": "Turn", "loop": True, "clip": {
-                "name": "turn", "duration": 12, "tracks": [
-                    clip_track(".", "rotation", [key(0, 0), key(12, -360)])]}}],
-        }],
-    }
-    sparkles = {
-        "name": "Sparkles",
-        "rect": rect(pos=(0, PICTURE_Y), size=(10, 10)),
-        "components": [{
-            "type": "ParticleSystem", "duration": 2, "looping": True, "playOnAwake": True,
-            "startLifetime": [1.2, 2.0], "startSpeed": [20, 70], "startSize": [18, 36],
-            "startRotation": [0, 90], "rotationSpeed": [-60, 60],
-            "startColor": SPARKLE_COLORS, "colorOverLifetime": ["#FFFFFFFF", "#FFFFFF00"],
-            "rateOverTime": 9, "maxParticles": 40, "shape": "circle", "radius": 300,
-            "material": "ui/sparkle", "randomSeed": 7,
-        }],
-    }
+    glow = turning_star("Glow", PICTURE_Y, 560, GLOW_COLOR)
+    sparkles = sparkle_ring(PICTURE_Y, speed=[20, 70], size=[18, 36], rate=9, most=40, radius=300,
+                            seed=7, colors=SPARKLE_COLORS)
     title = {
         "name": "Title",
         "rect": rect(pos=(0, TITLE_Y), size=(1000, 160)),
