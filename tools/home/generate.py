@@ -152,6 +152,8 @@ CAR_GAP = 6               # between the cars of a category train
 BUTTON_ENGINE_SCALE = 0.46
 BUTTON_WAGON_SCALE = 0.47
 BUTTON_GAP = 2
+GROUND_COLOR = "#4C9A34"  # the foot of grass_track.svg's ground
+GROUND_BELOW = 3000       # canvas units: more than any upright screen leaves below the scene
 TRACK_RAIL_FROM_BOTTOM = 108  # grass_track.svg: 200 high, rail top 92 from its top
 # The home sky's pivot height: a wider screen crops the picture above and below in the ratio that
 # keeps the upper rail's line of the picture (440 of 1080 from the bottom) on the upper rail.
@@ -652,6 +654,10 @@ def backdrop():
         obj("DriftingClouds", dict(STRETCH), None,
             [drifting_cloud(i, *c) for i, c in enumerate(DRIFTING_CLOUDS)]),
         track("TrackUpper", UPPER_RAIL),
+        # On a screen taller than the scene (a phone held upright) the ground goes on below it.
+        obj("GroundBelow", rect(anchor_min=(0, 0), anchor_max=(1, 0), pivot=(0.5, 1),
+                                pos=(0, 0), size=(0, GROUND_BELOW)),
+            [image(None, color=GROUND_COLOR, raycast=False)]),
         track("TrackLower", LOWER_RAIL),
     ]
 
