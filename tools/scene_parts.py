@@ -125,11 +125,29 @@ def lesson_canvas(children):
         "children": children}
 
 
-def sky_background():
-    """The sky behind a lesson: it covers any screen shape without being stretched."""
-    return {"name": "Background", "rect": fill_parent(),
-            "components": [image("ui/sky"), {"type": "AspectRatioFitter", "aspectMode": 4,
-                                             "aspectRatio": 1.78}]}
+# The sky picture's top and bottom colours (ui/sky.svg): a screen of another shape than the scene
+# (a phone held upright) sees the sky go on above the picture and the grass below it.
+SKY_TOP_COLOR = "#6EC6F2"
+GRASS_FOOT_COLOR = "#5DAE45"
+BEYOND_THE_PICTURE = 3000  # canvas units: more than any screen shape leaves beyond it
+
+
+def sky_background(pivot=None, components=(), aspect=1.78):
+    """The sky behind a lesson, as the canvas's first children: the picture covers any screen shape
+    without being stretched (cut where the screen is narrower or wider, more on the side away from
+    `pivot`), and on a screen taller than the scene the sky goes on above it and the grass below,
+    in the picture's own colours."""
+    r = fill_parent()
+    if pivot:
+        r["pivot"] = list(pivot)
+    beyond = lambda name, edge, color: {  # noqa: E731
+        "name": name, "rect": rect(anchorMin=(0, edge), anchorMax=(1, edge), pivot=(0.5, 1 - edge),
+                                   size=(0, BEYOND_THE_PICTURE)),
+        "components": [{"type": "Image", "color": color, "raycastTarget": False}]}
+    return [beyond("SkyAbove", 1, SKY_TOP_COLOR), beyond("GrassBelow", 0, GRASS_FOOT_COLOR),
+            {"name": "Background", "rect": r,
+             "components": [image("ui/sky"), *components,
+                            {"type": "AspectRatioFitter", "aspectMode": 4, "aspectRatio": aspect}]}]
 
 
 def lesson_button(name, picture, anchor, pos, target, method):

@@ -406,7 +406,7 @@ def sweep_animator(x_from, x_to):
 def scene():
     canvas_children = [
         *play_area_corners(),
-        sky_background(),
+        *sky_background(),
         {"name": "AllAbove", "tag": "AllAbove",
          "note": "The lesson's play layer (the scatter slots), hidden while the explanation clip "
                  "plays.",

@@ -22,6 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import scene_parts  # noqa: E402
 from scene_parts import image, rect, source  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -252,17 +253,13 @@ def corner_button(name, picture, anchor, pos, target, method):
 # The sky picture covers the screen at its own shape, never stretched: on a narrower screen its
 # sides are cut, more on the left (the sun is on the right), on a wider one its bottom (grass).
 def sky_background():
-    return {"name": "Background",
-            "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.75, 1), size=(0, 0)),
-            "components": [image("ui/sky"),
-                           {"type": "AspectRatioFitter", "aspectMode": 4,
-                            "aspectRatio": round(1920 / 1080, 4)}]}
+    return scene_parts.sky_background(pivot=(0.75, 1), aspect=round(1920 / 1080, 4))
 
 
 def spinner_scene(vegetables):
     nx, ny = NEEDLE
     wheel_children = [
-        sky_background(),
+        *sky_background(),
         {"name": "Wheel", "rect": rect(pos=WHEEL_C, size=(960, 960)),
          "components": [image("spinner/wheel")]},
         {"name": "Segments", "rect": rect(size=(0, 0)),
@@ -352,7 +349,7 @@ def timeline_scene():
                  "sortingOrder": 0, "planeDistance": 200},
                 {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080],
                  "matchWidthOrHeight": 0.5}],
-             "children": [sky_background()]},
+             "children": sky_background()},
             {"name": "TimelineParent",
              "note": "The explanation clip's parent, a root of its own: the clip player takes the "
                      "raycasters of the canvases around the clip, and the back button is not one "

@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from scene_parts import (LESSON_BUTTON, OVERLAY_TEMPLATES, image, layer,  # noqa: E402
                          lesson_button, lesson_camera, lesson_canvas, play_area_corners, rect,
-                         write_outputs)
+                         sky_background, write_outputs)
 from scene_parts import source as silent_source  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -227,11 +227,8 @@ def scene():
     canvas_children = [
         # The picture covers the screen at its own shape: on a narrower screen its sides are cut,
         # more on the left (the sun is on the right), on a wider one its bottom (grass).
-        {"name": "Background",
-         "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), pivot=(0.75, 1), size=(0, 0)),
-         "components": [image("ui/sky"), {"type": "backroundChanger"},
-                        {"type": "AspectRatioFitter", "aspectMode": 4,
-                         "aspectRatio": round(1920 / 1080, 4)}]},
+        *sky_background(pivot=(0.75, 1), components=[{"type": "backroundChanger"}],
+                       aspect=round(1920 / 1080, 4)),
         {"name": "AllAbove", "tag": "AllAbove",
          "note": "The lesson's play layer, hidden while the explanation clip plays.",
          "rect": rect(anchorMin=(0, 0), anchorMax=(1, 1), size=(0, 0)),

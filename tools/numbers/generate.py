@@ -218,7 +218,7 @@ def scene():
         source()]
     canvas_children = [
         *play_area_corners(),
-        sky_background(),
+        *sky_background(),
         {"name": "AllAbove", "tag": "AllAbove",
          "note": "The lesson's play layer (rows and scatter slots), hidden while the explanation "
                  "clip plays.",

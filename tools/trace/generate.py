@@ -441,7 +441,7 @@ CHARACTER_HEIGHT = 760  # the character's box on screen: about the height betwee
 def scene():
     board = "CanvasUi/Board"
     canvas_children = [
-        sky_background(),
+        *sky_background(),
         {"name": "Board", "rect": fill_parent(),
          "note": "The tracing lesson: it builds the traced character here and takes its touches.",
          "components": [{
