@@ -3,7 +3,8 @@
 // the numbers).
 //
 // When the scene opens, and again whenever the lesson switches item in place (AllDateReset), it
-// reads the selected category and wagon label and builds the lesson. A letter lesson clones the
+// has the open lesson kind (the one registered for the selected train) build the item the wagon
+// label names. A letter lesson clones the
 // letter's template ("CreateObjects/" + label, small letters "CreateObjects_Small/" + label) onto
 // the lesson canvas, two places before the canvas's last two children (the feedback characters and
 // the exit slider stay drawn over it). A template holds its three drop targets as children 0-2 and
