@@ -225,6 +225,9 @@ class NumberLessonKind : public PieceLessonKind {
         }
         if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->ResetValue();
         PieceIdlePrompt::allcharlist.clear();
+        // What the sequence had the lesson do later belongs to the item that is going too.
+        lesson.stopAllRoutines();
+        lesson.cancelInvoke();
         if (NumberSequence* s = Of(lesson)) s->End();
         lesson.itemSequence = nullptr;
     }
