@@ -414,9 +414,10 @@ void NumberSequence::CelebrateNumber() {
     for (auto& digit : digits) loopFigure(figureOf(digit.get()), "Random_1");
 }
 
+// A number from 10 up says its name once its digits are placed. The sweep (its car stops at the
+// screen's edge, which the widest phones still show) leaves the screen at the end of every phase.
 void NumberSequence::PhaseSounds() {
-    if (!numberPhase || one) return;
-    if (number > 9)
+    if (numberPhase && !one && number > 9)
         if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get())
             if (engine::AudioSource* source = s->Source()) {
                 source->clip = s->allclipsArr[NumberSentenceVoice::kNumberSlot];

@@ -72,3 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The sweep's car, trail and smoke leave the screen once a phase's pieces are all placed: the car
+// stops at the screen's edge, where the widest phones still show it. The number 1 has only its
+// number phase; 7 ends its number phase and then its addition.
+struct SweepCase {
+    const char* name;
+    int n;
+    bool addition;  // complete the addition too
+};
+
+struct NumberSweepTest : NumberLessonTest, ::testing::WithParamInterface<SweepCase> {
+    std::vector<std::string> sweepShown() const {
+        std::vector<std::string> out;
+        for (auto& o : pop().movesdestroyArr)
+            if (o && o->activeInHierarchy()) out.push_back(o->name());
+        return out;
+    }
+};
+
+TEST_P(NumberSweepTest, TheSweepLeavesTheScreenWhenThePhaseIsDone) {
+    const SweepCase& c = GetParam();
+    openNumber(c.n);
+    ASSERT_TRUE(numberSwept());
+    EXPECT_FALSE(sweepShown().empty());  // the car waits at the edge it drove to
+    placeAll();
+    // The phase's completion step: the 1's task is done, a longer number goes on to its addition.
+    ASSERT_TRUE(
+        runUntil([&] { return c.n == 1 ? fm().isNumberDrag : !sequence().numberPhase; }, 3));
+    EXPECT_EQ(sweepShown(), std::vector<std::string>{}) << "number phase";
+    if (!c.addition) return;
+    ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));
+    ASSERT_TRUE(numberSwept());
+    EXPECT_FALSE(sweepShown().empty());
+    placeAll();
+    ASSERT_TRUE(runUntil([this] { return fm().isNumberDrag; }, 3));
+    EXPECT_EQ(sweepShown(), std::vector<std::string>{}) << "addition";
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberSweepTest,
+                         ::testing::Values(SweepCase{"one", 1, false}, SweepCase{"seven", 7, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
