@@ -2,24 +2,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/ui/layout.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
-#include "lessons/alphabet_numbers/number_sentence_voice.h"
-#include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_step.h"
-#include "shell/category.h"
 #include "shell/game_controller.h"
 
 namespace {
 void missing(const char* what) {
     engine::logLine(std::string("AllDateReset: no ") + what + " in the lesson");
-}
-
-bool letterCategory() {
-    using CT = Category::CategoryType;
-    return Category::categorytype == CT::CapitalABCD || Category::categorytype == CT::smallabcd;
 }
 
 // The lesson's top layer (tag "AllAbove"), found among inactive objects too: the explanation clip
@@ -63,9 +55,8 @@ void resetFeedback() {
 }  // namespace
 
 void AllDateReset(GameController& gc) {
-    const bool letters = letterCategory();
-    const bool numbers = Category::categorytype == Category::CategoryType::numbers;
-    if (!letters && !numbers) {
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    if (!kind) {
         // Nothing to rebuild here; the cover still comes and goes as for any step.
         gc.RebuildLesson(1, [] {});
         return;
@@ -77,10 +68,11 @@ void AllDateReset(GameController& gc) {
     }
     // Nothing the old item scheduled may land in the new one.
     LessonItemParts parts;
-    parts.owners = {lesson, NumberSentenceVoice::instance.get()};
+    parts.owners = {lesson};
     parts.layer = topLayer(*lesson);
-    parts.clips = {lesson->spellCompleteObjPrefab.get(), lesson->timelineNumberObj.get()};
+    parts.clips = {lesson->spellCompleteObjPrefab.get()};
     parts.sounds = {lesson->finalSoundAudioSource.get(), lesson->completeAudioSource.get()};
+    kind->EndItem(*lesson, parts);
     EndLessonItem(parts);
     gc.RebuildLesson(1, FadeInDataForAlphabet);
 }
@@ -90,38 +82,13 @@ void FadeInDataForAlphabet() {
     PiecePopIn* pop = PiecePopIn::instance.get();
     if (!lesson) return missing("OnLoad");
     if (!pop) missing("PopingEndRandom_new");
-    engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
-
-    if (letterCategory()) {
-        if (row) engine::Object::destroyImmediate(row);
-        resetCanvas(*lesson);
-        showTopLayer(*lesson);
-        resetFeedback();
-        if (pop) pop->ValueReset();
-        lesson->DataResetForNextPrevious();
-        lesson->AssignValueStart();
-        if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(false);
-        return;
-    }
-
-    // Numbers.
-    if (engine::Object* clip = lesson->spellCompleteObjPrefab.get())
-        engine::Object::destroyImmediate(clip);
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    if (!kind) return missing("letter or number lesson kind");
+    kind->ClearItem(*lesson, pop ? pop->allCharactorTF.get() : nullptr);
     resetCanvas(*lesson);
     showTopLayer(*lesson);
-    if (row) {
-        int n = row->childCount();
-        for (int i = 0; i < n && row->childCount() > 0; ++i)
-            engine::Object::destroyImmediate(row->child(0));
-    }
     resetFeedback();
-    if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->ResetValue();
-    if (row)
-        if (auto* layout = row->getComponent<engine::RowLayout>()) layout->setEnabled(true);
     if (pop) pop->ValueReset();
-    lesson->ResetEditorObjects();
     lesson->DataResetForNextPrevious();
-    PieceIdlePrompt::allcharlist.clear();
-    if (row) row->setActive(true);
     lesson->AssignValueStart();
 }

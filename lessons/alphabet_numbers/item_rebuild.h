@@ -3,8 +3,9 @@
 // (a letter lesson's explanation clip goes at once, a number lesson's final sound stops) and 1 s
 // later, behind the cover, rebuilds the lesson for the item now selected (FadeInDataForAlphabet);
 // the screen uncovers 0.15 s after that. A component that is missing is logged and skipped.
-// Meets: GameController (RebuildLesson), LetterNumberLesson, PiecePopIn, FeedbackManager,
-// PieceIdlePrompt.
+// What the old item owns and how it comes down is the open kind's (PieceLessonKind::EndItem,
+// ClearItem). Meets: GameController (RebuildLesson), LetterNumberLesson, PieceLessonKind,
+// PiecePopIn, FeedbackManager.
 #pragma once
 
 class GameController;

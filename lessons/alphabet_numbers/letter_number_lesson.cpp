@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -14,11 +13,11 @@
 #include "engine/ui/input.h"
 #include "lessons/alphabet_numbers/item_rebuild.h"
 #include "lessons/alphabet_numbers/piece_controller.h"
+#include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/alphabet_numbers/piece_pop_in.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/lesson_step.h"
 #include "lessons/common/stop_all.h"
-#include "shell/category.h"
 #include "shell/event_log.h"
 #include "shell/game_controller.h"
 #include "shell/input_manager.h"
@@ -26,15 +25,12 @@
 #include "shell/resource_paths.h"
 #include "shell/shell_calls.h"
 #include "shell/sound_manager.h"
-#include "shell/transition_effect.h"
 
 namespace {
 const bool kStaticsReset = [] {
     engine::World::addStaticReset([] { LetterNumberLesson::instance = nullptr; });
     return true;
 }();
-
-constexpr float kClipDelay = 2;  // from the feedback's completion event to the explanation clip
 
 void rebuildLesson() {
     if (GameController* gc = GameController::instance.get())
@@ -50,14 +46,14 @@ std::string lower(std::string s) {
 }  // namespace
 
 bool LetterNumberLesson::isNumberLesson() {
-    return Category::categorytype == Category::CategoryType::numbers;
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    return kind && kind->look().fillPictures;
 }
 
-int LetterNumberLesson::NumberValue() const {
-    int n = 0;
-    const std::string& s = _nameOfLoadObject;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return ec == std::errc() && p == s.data() + s.size() ? n : 0;
+bool LetterNumberLesson::isNumberPhase() {
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    const LetterNumberLesson* lesson = instance.get();
+    return kind && lesson && kind->InNumberPhase(*lesson);
 }
 
 void LetterNumberLesson::awake() {
@@ -83,10 +79,8 @@ void LetterNumberLesson::onDisable() {
 }
 
 void LetterNumberLesson::DisableData() {
-    isThisOne = false;
     if (instance.get() == this) instance = nullptr;
     _nameOfLoadObject.clear();
-    allData.reset();
 }
 
 // ---- Building the lesson ---------------------------------------------------------------------
@@ -98,43 +92,31 @@ void LetterNumberLesson::AssignValueStart() {
             if (engine::TrackEntry* e = figure->setAnimation(0, "Idle_2", false)) e->timeScale = 0;
     gc = GameController::instance;
 
-    using CT = Category::CategoryType;
-    switch (Category::categorytype) {
-        case CT::smallabcd:
-            AssignLetters(true);
-            break;
-        case CT::CapitalABCD:
-            AssignLetters(false);
-            break;
-        case CT::numbers:
-            AssignNumbers();
-            break;
-        default:
-            engine::logLine("OnLoad: the selected category has no alphabet or number lesson");
-            return;
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    if (!kind) {
+        engine::logLine("OnLoad: the selected category has no alphabet or number lesson");
+        return;
     }
+    kind->BuildItem(*this);
 
     PiecePopIn* pop = PiecePopIn::instance.get();
     if (pop)
         pop->setEnabled(true);
     else
         engine::logLine("OnLoad: no PopingEndRandom_new in the scene");
-    if (!isNumberLesson()) {
-        float t = TransitionEffect::instance ? TransitionEffect::instance->transitionTime : 0;
-        invoke("FeelData", t / 2);
-    }
     engine::Object* row = pop ? pop->allCharactorTF.get() : nullptr;
     completeAudioSource = row ? row->getComponent<engine::AudioSource>() : nullptr;
     invoke("LateCall", 3);
-    if (isNumberLesson()) {
-        // The number's spoken name, as the pop-in plays it.
-        if (auto clip = engine::resources::load<engine::AudioClip>(
-                ResourcePaths::NumberVoice(_nameOfLoadObject)))
-            if (engine::AudioSource* s = completeAudioSource.get()) s->clip = *clip;
-    }
+    kind->ItemBuilt(*this);
 }
 
-void LetterNumberLesson::AssignLetters(bool small) {
+void LetterNumberLesson::TakeItemVoice() {
+    if (auto clip = engine::resources::load<engine::AudioClip>(
+            ResourcePaths::NumberVoice(_nameOfLoadObject)))
+        if (engine::AudioSource* s = completeAudioSource.get()) s->clip = *clip;
+}
+
+void LetterNumberLesson::BuildLetter(bool small) {
     const std::string label = _nameOfLoadObject;
     const std::string key = small ? ResourcePaths::Upper(label) : label;
     engine::Template tmpl;
@@ -222,21 +204,8 @@ void LetterNumberLesson::LateCall() {
         if (engine::AudioSource* s = completeAudioSource.get()) s->clip = spelled;
 }
 
-void LetterNumberLesson::LoadTimeLineAfterSometimesInNumbers() {
-    GameController* controller = gc.get();
-    if (!controller || !controller->spellDataHolder) return;
-    spellCompletePrefab = controller->spellDataHolder->spellD.animObj;
-    if (engine::Object* clip = spellCompletePrefab.instantiate(nullptr)) {
-        clip->setActive(false);
-        timelineNumberObj = clip;
-    }
-}
-
 void LetterNumberLesson::FadeInAnimation() {
-    if (!isNumberLesson())
-        invoke("SetTimeLine", kClipDelay);
-    else if (isThisOne)
-        invoke("SetTimeLine", _numberAnimTime + 0.1);
+    if (PieceLessonKind* kind = PieceLessonKind::Open()) kind->Celebrated(*this);
 }
 
 void LetterNumberLesson::SetTimeLine() {
@@ -244,10 +213,10 @@ void LetterNumberLesson::SetTimeLine() {
         StopAll::CompleteWithoutClip(spellCompletePrefab.name);
         return;
     }
-    if (isNumberLesson()) {
-        ShowNumberClip();
-        return;
-    }
+    if (PieceLessonKind* kind = PieceLessonKind::Open()) kind->ShowClip(*this);
+}
+
+void LetterNumberLesson::ShowLetterClip(bool small) {
     if (engine::Object* above = allAboveObj.get()) above->setActive(false);
     if (engine::Canvas* canvas = playScreenCanvas.get()) {
         canvas->renderMode = engine::Canvas::CameraSpace;
@@ -257,7 +226,7 @@ void LetterNumberLesson::SetTimeLine() {
         spellCompleteObjPrefab = spellCompletePrefab.instantiate(nullptr);
         if (engine::Object* win = winPaticlesPrefab.get()) win->setActive(false);
     }
-    if (Category::categorytype != Category::CategoryType::smallabcd) return;
+    if (!small) return;
     engine::Object* clip = spellCompleteObjPrefab.get();
     engine::Object* texts = clip ? clip->find("Canvas") : nullptr;
     if (!texts) return;
@@ -323,30 +292,13 @@ void LetterNumberLesson::OnClickBackScreen() {
 }
 
 void LetterNumberLesson::DataResetForNextPrevious() {
-    allData.reset();
     soundData.reset();
     spellCompletePrefab = {};
     spellCompleteObjPrefab = nullptr;
     allAboveObj = nullptr;
     previousObj = nullptr;
     currentObj = nullptr;
-    particlesObjOPrefab = nullptr;
-    timelineNumberObj = nullptr;
-    isGenerateFirstTime = isNumbers = isThisOne = false;
-    isFirstPartOfNumberCompleteFromDestoryObject = false;
-    isFirstPartOfNumberCompleteFromgenerateObject = false;
-    _isGenerateEqual = false;
-    chilCountBeforeGeneratBlank = generateNumberCount = 0;
-    rightSideNumbersList.clear();
-    _generateObjectsOfNumbersForAdditionList.clear();
-    generateobjectsofchageparentArr.clear();
-    oldobjArr.clear();
-    orderafteradditionsArr.clear();
     blankimgobjectsArr.clear();
-    posArr.clear();
-    objectsforsizeArr.clear();
-    origionalsizenumbersArr.clear();
-    origionalscalesArr.clear();
 }
 
 ENGINE_REGISTER_COMPONENT(LetterNumberLesson);

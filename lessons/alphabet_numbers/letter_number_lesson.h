@@ -3,7 +3,8 @@
 // the numbers).
 //
 // When the scene opens, and again whenever the lesson switches item in place (AllDateReset), it
-// reads the selected category and wagon label and builds the lesson. A letter lesson clones the
+// has the open lesson kind (the one registered for the selected train) build the item the wagon
+// label names. A letter lesson clones the
 // letter's template ("CreateObjects/" + label, small letters "CreateObjects_Small/" + label) onto
 // the lesson canvas, two places before the canvas's last two children (the feedback characters and
 // the exit slider stay drawn over it). A template holds its three drop targets as children 0-2 and
@@ -19,19 +20,12 @@
 // rebuild it in place (AllDateReset); next hides on the train's last letter and previous on its
 // first. Back (the back button, the Escape key, the exit slider) leaves the lesson.
 //
-// A number lesson (number_steps.cpp) generates the number's digits as pieces in the authored
-// lesson row, fades them in, pops and sweeps them; each digit makes its own drop target where the
-// sweep reaches it. Once they are back, the digits turn into their figures and, for 2 to 100, rise
-// into the smaller top row while an addition whose sum is the number (a + b, see
-// GenerateFeelObject) is generated below, swept the other way and dragged back. The completed
-// addition becomes the number sentence a + b = N: an equal sign joins the row, the row settles
-// into the layout of the measuring row, the sentence is spoken piece by piece
-// (NumberSentenceVoice), the upper number flies down beside the equal sign, the addition fades and
-// the number returns to where it was first placed before the explanation clip. Meets:
-// PiecePopIn, PieceTarget and the pieces, FeedbackManager (through the
-// lesson kind), StopAll (camera, final sound, the clip's timeline), CloseEvent, GameController
-// (record, leaving, rebuilds), InputManager, SoundManager, EventLog, LevelScreenEvent (selection,
-// the train's labels), TransitionEffect (transitionTime).
+// A number lesson's own sequence (the number phase, the addition, the number sentence) is the
+// number kind's NumberSequence (number_sequence.h), made for each item; what differs between the
+// kinds is asked of the open kind (piece_lesson_kind.h). Meets: PiecePopIn, PieceTarget and the
+// pieces, FeedbackManager (through the lesson kind), StopAll (camera, final sound, the clip's
+// timeline), CloseEvent, GameController (record, leaving, rebuilds), InputManager, SoundManager,
+// EventLog, LevelScreenEvent (selection, the train's labels), TransitionEffect (transitionTime).
 #pragma once
 
 #include <memory>
@@ -84,37 +78,20 @@ class LetterNumberLesson : public engine::Component {
     // ---- Run-time state
     engine::Ref<GameController> gc;
     std::string _nameOfLoadObject;
-    std::shared_ptr<const SoundData> soundData;
-    std::shared_ptr<const AllData> allData;
+    std::shared_ptr<const SoundData> soundData;  // a letter's sounds
     engine::Ref<engine::AudioSource> completeAudioSource;
-    engine::Template spellCompletePrefab;                // the item's explanation clip
-    engine::Ref<engine::Object> spellCompleteObjPrefab;  // the clip on screen, once it exists
-    engine::Ref<engine::Object> timelineNumberObj;
-    engine::Ref<engine::Object> allAboveObj;  // the top layer (tag "AllAbove")
-    engine::Ref<engine::Object> particlesObjOPrefab;
+    engine::Template spellCompletePrefab;                 // the item's explanation clip
+    engine::Ref<engine::Object> spellCompleteObjPrefab;   // the clip on screen, once it exists
+    engine::Ref<engine::Object> allAboveObj;              // the top layer (tag "AllAbove")
     engine::Ref<engine::Object> previousObj, currentObj;  // last piece released / touched
-    bool isNumbers = false;
-    bool isGenerateFirstTime = false;
-    bool isThisOne = false;  // the number lesson is for the number 1
-    bool isFirstPartOfNumberCompleteFromDestoryObject = false;
-    bool isFirstPartOfNumberCompleteFromgenerateObject = false;
-    bool _isGenerateEqual = false;
-    int chilCountBeforeGeneratBlank = 0;
-    int generateNumberCount = 0;
     std::vector<engine::Ref<engine::Object>> blankimgobjectsArr;  // the drop targets
-    // numbers
-    std::vector<engine::Ref<engine::Object>> oldobjArr, orderafteradditionsArr,
-        generateobjectsofchageparentArr, objectsforsizeArr, rightSideNumbersList,
-        _generateObjectsOfNumbersForAdditionList;
-    std::vector<engine::Vec3> posArr, origionalsizenumbersArr, origionalscalesArr;
-    int _valueCall = 0;    // ends of the current group of tweens
-    int _callOneTime = 0;  // ended bump tweens of the addition phase, for the scene's life
-    int _fadeCount = 0;    // ends of the closing fade
+    // The open kind's own part of the item, when it has one (the number kind's sequence).
+    engine::Ref<engine::Component> itemSequence;
 
-    // Whether the open lesson is a number lesson (the selected category).
+    // Whether the open kind's pieces carry fill pictures (the number lesson).
     static bool isNumberLesson();
-    // The number a number lesson is for (0 when the label is not a number).
-    int NumberValue() const;
+    // Whether the open lesson is in its number phase (before the addition).
+    static bool isNumberPhase();
 
     // ---- The lesson
     void AssignValueStart();
@@ -132,36 +109,18 @@ class LetterNumberLesson : public engine::Component {
     void OnReloadClick();
     void OnClickBackScreen();
     void DataResetForNextPrevious();
-    void ResetEditorObjects();
 
-    // ---- The number lesson's steps (the number scene brings them)
-    void LoadParticles();
-    void PlayStopParticles(bool value);
+    // ---- The letter kind's item
+    void BuildLetter(bool small);
+    // Shows the letter's clip; a small letter's clip shows its texts in small case.
+    void ShowLetterClip(bool small);
+    // ---- The number kind's item: the row's sound becomes the number's spoken name.
+    void TakeItemVoice();
+
+    // ---- Steps the number scene names (its sequence takes them)
     void InvokeParticles();
-    void SetIdleAnimation(engine::Object* obj);
-    void SetRandomAnimation(engine::Object* obj);
-    void SetParentOfRightSideObject();
-    void PlayAnimationAfterDrag();
-    void PlayParticlesBeforeLerp();
-    void CreateNumberTarget(PieceController& piece);
-    void KeepPlacedNumber(engine::Object& piece, int myIndex);
-    void NumberPhaseSounds();
-    void NumberPhaseComplete(PieceTarget& target);
-
-    // ---- The number sequence
-    // Generates the pieces of one number ("7", "25") or of "plus" into the lesson row.
-    void GenerateNumbers(const std::string& val);
     void SetAlphaOneAnim();
-    void SetAlphaOne();
-    void SetLerping();
-    void GenerateObjectsAfterLerp();
-    // The addition of the lesson's number: its two addends (a + b = n), and C, the number of
-    // addition pieces before the equal sign. n of 1 or less has none (a = b = 0).
-    struct Addition {
-        int a = 0, b = 0, pieces = 0;
-    };
-    static Addition Decompose(int n);
-    void GenerateFeelObject();
+    void SetParentOfRightSideObject();
     void SetAfterEqualLerpSet();
 
     void awake() override;
@@ -207,22 +166,9 @@ class LetterNumberLesson : public engine::Component {
     }
 
   private:
-    void AssignLetters(bool small);
-    void AssignNumbers();
     void PlaceTemplate(engine::Object& row);
     void HandSounds(engine::Object& row);
     // The common steps of next and previous: `step` is +1 or -1.
     void Step(int step);
     void StopButtonFigures();
-    // The number lesson's set-up rows and its routines.
-    void BuildPlaceholders();
-    engine::Object* EmptyCopy(engine::Object* parent, const engine::Picture& picture);
-    engine::Routine FeelDataStart();
-    engine::Routine LerpAfterPause();
-    engine::Routine ReorderSentence();
-    engine::Routine ClosingSentence();
-    void LayOutSentence(int n);
-    float SentenceScale() const;
-    void ShowNumberClip();
-    void ReturnNumber();
 };

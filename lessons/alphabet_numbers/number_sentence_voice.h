@@ -7,7 +7,8 @@
 // sentence (PlayFinalSound): slots 0 to 3 are said one after the other, and just before "equal" the
 // upper number starts flying down beside the equal sign (LetterNumberLesson::SetAfterEqualLerpSet).
 // Slot 4 is said by the lesson itself once the number has arrived. An empty slot is skipped. Meets:
-// LetterNumberLesson, FeedbackManager (through the lesson kind).
+// LetterNumberLesson (which hands the upper number's flight to the item's NumberSequence),
+// FeedbackManager (through the lesson kind).
 #pragma once
 
 #include <array>

@@ -6,9 +6,9 @@
 #include "engine/motion/skeleton_figure.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/alphabet_numbers/piece_target.h"
 #include "lessons/common/lesson_progress.h"
-#include "shell/category.h"
 
 namespace {
 const bool kStaticsReset = [] {
@@ -19,21 +19,19 @@ const bool kStaticsReset = [] {
     return true;
 }();
 
-constexpr float kGlyphPlay = 1.8f;      // a letter glyph pressed during the lesson
-constexpr float kPicturePlay = 1.2f;    // a picture pressed during the lesson, a number piece
-constexpr float kCapitalCheer = 1.5f;   // a capital glyph at the celebration
+constexpr float kPicturePlay = 1.2f;    // a number piece pressed (its trigger keeps its size)
 constexpr double kShortRelease = 0.05;  // a short number's piece stops this long after release
 
-bool numberPhase() {
-    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    return lesson && lesson->isNumbers;
+bool fillPictures() {
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    return kind && kind->look().fillPictures;
 }
 }  // namespace
 
 void PieceAnimation::start() {
     _charcaterAudioSource = object().getComponent<engine::AudioSource>();
     _orginal = object().localScale();
-    if (!LetterNumberLesson::isNumberLesson() && !isAlphabet) {
+    if (!fillPictures() && !isAlphabet) {
         engine::Object* third = object().child(2);
         if (auto* figure = third ? third->getComponent<engine::SkeletonGraphic>() : nullptr)
             figure->setAnimation(0, stopAnimationName, true);
@@ -50,7 +48,7 @@ void PieceAnimation::AssignParts() {
     animatedObj = isAlphabet ? object().child(1) : object().find(kFigureChild);
     if (isSign) {
         playFigure(object().name());
-    } else if (isAlphabet && LetterNumberLesson::isNumberLesson()) {
+    } else if (isAlphabet && fillPictures()) {
         playFigure("Idle");
     }
     StopAnim();
@@ -63,20 +61,16 @@ void PieceAnimation::playFigure(const std::string& animation) {
 }
 
 float PieceAnimation::PlayScale() const {
-    if (!LetterNumberLesson::isNumberLesson()) {
-        if (!OpenLesson::Of(object()).completionRun) return isAlphabet ? kGlyphPlay : kPicturePlay;
-        if (!isAlphabet) return 0;  // the plain size, whatever the rest size
-        return Category::categorytype == Category::CategoryType::smallabcd ? _scaleValue
-                                                                           : kCapitalCheer;
-    }
-    if (numberPhase() || !OpenLesson::Of(object()).completionRun) return kPicturePlay;
-    return 0;
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    if (!kind) return 0;
+    return kind->PlayScale(LetterNumberLesson::instance.get(), *this,
+                           OpenLesson::Of(object()).completionRun);
 }
 
 void PieceAnimation::PlayAnim() {
     float k = PlayScale();
     object().setLocalScale(k > 0 ? _orginal * k : engine::Vec3{1, 1, 1});
-    if (LetterNumberLesson::isNumberLesson())
+    if (fillPictures())
         if (engine::Object* trigger = object().child(0)) {
             float inv = 1 / kPicturePlay;
             trigger->setLocalScale({inv, inv, inv});
@@ -117,7 +111,7 @@ void PieceAnimation::update() {
     float k = std::clamp(float(engine::gameTime().deltaTime()) * _smoothness, 0.0f, 1.0f);
     engine::Vec3 s = object().localScale();
     object().setLocalScale(s + (_orginal - s) * k);
-    if (LetterNumberLesson::isNumberLesson())
+    if (fillPictures())
         if (engine::Object* trigger = object().child(0)) {
             engine::Vec3 now = object().localScale();
             trigger->setLocalScale({2 - now.x, 2 - now.y, 2 - now.z});
@@ -154,7 +148,8 @@ void PieceAnimation::onPointerUp(engine::PointerEvent&) {
     bool done = OpenLesson::Of(object()).completionRun;
     if (!done) StopSound();
     LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    if (numberPhase() && lesson && lesson->NumberValue() < 10) {
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    if (kind && kind->StopsLateOnRelease(lesson)) {
         invoke("StopUnlessComplete", kShortRelease);
     } else if (!done) {
         StopAnim();

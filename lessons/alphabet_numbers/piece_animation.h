@@ -12,8 +12,9 @@
 // rest size; at the celebration a capital glyph 1.5 times, a small glyph `_scaleValue` times and a
 // picture its plain size; number pieces 1.2 times, their plain size once the addition is done (the
 // trigger child is shrunk back so the trigger keeps its size).
-// Meets: PieceIdlePrompt (the prompt's pick), PieceTarget
-// (isalldone, iscomplete), LetterNumberLesson (previousObj, currentObj, the targets' sounds).
+// Meets: PieceIdlePrompt (the prompt's pick), PieceTarget (isalldone, iscomplete),
+// LetterNumberLesson (previousObj, currentObj, the targets' sounds), the open PieceLessonKind (how
+// much a piece grows, fill pictures, the late stop of a short number's digit).
 #pragma once
 
 #include <optional>

@@ -3,7 +3,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
+#include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/common/lesson_progress.h"
+
+namespace {
+bool fillPictures() {
+    const PieceLessonKind* kind = PieceLessonKind::Open();
+    return kind && kind->look().fillPictures;
+}
+}  // namespace
 
 void PieceController::start() {
     characterAudioSource = object().getComponent<engine::AudioSource>();
@@ -11,7 +19,7 @@ void PieceController::start() {
     if (engine::Object* first = object().child(0))
         _fallCalCollider = first->getComponent<engine::BoxCollider2D>();
     _alphabetImage = object().getComponent<engine::Image>();
-    if (LetterNumberLesson::isNumberLesson())
+    if (fillPictures())
         if (engine::Image* image = _alphabetImage.get()) image->setNativeSize();
     startRoutine(FitAfterFrame());
     _indexes = ++OpenLesson::Of(object()).pieces;
@@ -23,7 +31,7 @@ void PieceController::start() {
 engine::Routine PieceController::FitAfterFrame() {
     co_await engine::nextFrame();
     engine::Image* image = _alphabetImage.get();
-    if (LetterNumberLesson::isNumberLesson() && isThereFillImage && image) {
+    if (fillPictures() && isThereFillImage && image) {
         engine::Vec2 pic = image->sprite.size();
         engine::Vec2 size = object().rectSize();
         if (pic.x > 0) object().setSizeDelta({size.x, size.x * pic.y / pic.x});
@@ -45,28 +53,17 @@ void PieceController::onTriggerEnter(engine::Component& other) {
 
 void PieceController::Dispose() {
     if (isDisposable) return;
-    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    if (LetterNumberLesson::isNumberLesson()) {
-        // The number lesson's targets are made by the pieces as the sweep reaches them.
-        if (lesson) lesson->CreateNumberTarget(*this);
-    }
     if (engine::ClipAnimation* clip = alphabetAnimation.get()) clip->setEnabled(false);
     isDisposable = true;
     if (engine::Image* image = _alphabetImage.get()) image->raycastTarget = true;
-    if (!LetterNumberLesson::isNumberLesson()) {
-        // The outline appears where the piece stood and starts taking pieces.
-        engine::Object* target = nullptr;
-        if (lesson && _childNumber >= 0 &&
-            _childNumber < static_cast<int>(lesson->blankimgobjectsArr.size()))
-            target = lesson->blankimgobjectsArr[static_cast<size_t>(_childNumber)].get();
-        if (!target) {
-            engine::logLine("CharControllerAlphabetNumber: piece '" + object().name() +
-                            "' has no drop target " + std::to_string(_childNumber));
-            return;
-        }
-        if (auto* box = target->getComponent<engine::BoxCollider2D>()) box->setEnabled(true);
-        if (auto* outline = target->getComponent<engine::Image>()) outline->setAlpha(1);
-    }
+    // The piece's drop target comes into play: the letter's outline, or the digit's own target.
+    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    if (lesson && kind)
+        kind->PieceReached(*lesson, *this);
+    else
+        engine::logLine("CharControllerAlphabetNumber: piece '" + object().name() +
+                        "' reached with no letter or number lesson open");
 }
 
 ENGINE_REGISTER_COMPONENT(PieceController);

@@ -9,8 +9,8 @@
 //
 // Children of a piece, in order: 0 an object with a box trigger tagged "fallCal"; 1 (letter glyph)
 // its animated form; 2 (picture piece) the object "Figure" with the skeleton graphic.
-// Meets: PiecePopIn (the flight), PieceDrag, PieceTarget,
-// PieceAnimation, LetterNumberLesson (the targets by index, the sounds).
+// Meets: PiecePopIn (the flight), PieceDrag, PieceTarget, PieceAnimation, LetterNumberLesson (the
+// sounds), the open PieceLessonKind (fill pictures; what the sweep's arrival brings into play).
 #pragma once
 
 #include "engine/assets/picture.h"

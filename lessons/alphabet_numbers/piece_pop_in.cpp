@@ -43,8 +43,7 @@ float deltaAngle(float from, float to) {
 }
 
 bool numberPhase() {
-    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    return lesson && lesson->isNumbers;
+    return LetterNumberLesson::isNumberPhase();
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "lessons/alphabet_numbers/piece_controller.h"
 #include "lessons/alphabet_numbers/piece_drag.h"
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/common/feedback_manager.h"
 #include "lessons/common/lesson_progress.h"
 #include "shell/event_log.h"
@@ -34,12 +35,14 @@ engine::AudioSource* childSource(engine::Object* parent, const char* name) {
     return o ? o->getComponent<engine::AudioSource>() : nullptr;
 }
 
-bool letterLesson() {
-    return !LetterNumberLesson::isNumberLesson();
-}
-bool numberPhase() {
-    LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    return lesson && lesson->isNumbers;
+// What the open kind looks like (the letters' look when no letter or number lesson is open).
+const PieceLessonKind::Look& lookOf(const PieceLessonKind* kind) {
+    static const PieceLessonKind::Look kLetters = [] {
+        PieceLessonKind::Look look;
+        look.rejectsUp = look.spaceCompletes = look.cheersAtLastDrop = true;
+        return look;
+    }();
+    return kind ? kind->look() : kLetters;
 }
 }  // namespace
 
@@ -83,29 +86,13 @@ void PieceTarget::start() {
         box->size = {size.x / 5, size.y / 5};
     }
 
-    if (letterLesson() || numberPhase()) {
-        myIndex = p.nextSlot;
-        p.nextSlot += 1;
-    } else {
-        if (!p.slotsCounted) {
-            p.slotsCounted = true;
-            p.nextSlot = (lesson ? lesson->chilCountBeforeGeneratBlank : 0) - 1;
-        }
-        myIndex = p.nextSlot;
-        p.nextSlot -= 1;
-    }
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    myIndex = kind ? kind->TakeSlot(lesson, p) : p.nextSlot++;
     _siblingIndex = p.nextSibling;
     p.nextSibling += 1;
     if (engine::AudioSource* sound = currectSoundAudioSource.get())
         sound->clip = allSounds.sortSound;
-
-    // The number lessons draw every target behind the pieces once the last one exists.
-    if (!letterLesson() && lesson && lesson->generateNumberCount == _siblingIndex + 1)
-        if (engine::Object* row = object().parent()) {
-            int n = lesson->generateNumberCount;
-            for (int i = 0; i < n; ++i)
-                if (engine::Object* t = row->child(n + i)) t->setSiblingIndex(_siblingIndex);
-        }
+    if (kind && lesson) kind->TargetStarted(*lesson, *this);
 }
 
 void PieceTarget::onDisable() {
@@ -113,7 +100,7 @@ void PieceTarget::onDisable() {
 }
 
 void PieceTarget::update() {
-    if (letterLesson() && !progress().shortcutUsed &&
+    if (lookOf(PieceLessonKind::Open()).spaceCompletes && !progress().shortcutUsed &&
         engine::Input::getKeyDown(engine::Key::Space)) {
         progress().shortcutUsed = true;
         SpellIsComlt();
@@ -157,14 +144,12 @@ void PieceTarget::CompletionTest() {
     LessonProgress& p = progress();
     if (p.placed != p.targets || p.completionRun || p.complete) return;
     LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    if (numberPhase() && lesson && !lesson->particlesObjOPrefab) {
-        lesson->LoadParticles();
-        if (!lesson->isThisOne) lesson->PlayAnimationAfterDrag();
-    }
+    PieceLessonKind* kind = PieceLessonKind::Open();
+    if (kind && lesson) kind->LastPiecePlaced(*lesson);
     p.complete = true;
     Singleton<EventLog>::Instance()->LogEventWith(
         "dragging_completed", "user_actions", "dragging_completed/" + LevelScreenEvent::loadObject);
-    if (letterLesson()) {
+    if (lookOf(kind).cheersAtLastDrop) {
         if (FeedbackManager* fm = FeedbackManager::instance.get())
             fm->characterManager();
         else
@@ -176,7 +161,8 @@ void PieceTarget::CompletionTest() {
 void PieceTarget::Wrong(engine::Object& /*piece*/, PieceDrag& drag) {
     FeedbackManager::CountWrongMove();
     // Letter pieces always go up, away from the row; digits away from the target's centre.
-    RejectPiece(drag, errorSoundAudioSource.get(), push, /*alwaysUp=*/letterLesson());
+    RejectPiece(drag, errorSoundAudioSource.get(), push,
+                /*alwaysUp=*/lookOf(PieceLessonKind::Open()).rejectsUp);
 }
 
 void PieceTarget::Right(engine::Object& piece, PieceDrag& drag) {
@@ -191,7 +177,8 @@ void PieceTarget::Right(engine::Object& piece, PieceDrag& drag) {
     if (engine::Object* first = piece.child(0))
         if (auto* box = first->getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
     LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    if (lesson && !letterLesson()) lesson->KeepPlacedNumber(piece, myIndex);
+    if (PieceLessonKind* kind = PieceLessonKind::Open(); kind && lesson)
+        kind->PiecePlaced(*lesson, piece, myIndex);
     progress().placed += 1;
     drag.newPos = object().position();
     drag.isOnOf = false;
@@ -200,40 +187,12 @@ void PieceTarget::Right(engine::Object& piece, PieceDrag& drag) {
 
 void PieceTarget::SpellIsComlt() {
     LetterNumberLesson* lesson = LetterNumberLesson::instance.get();
-    bool letters = letterLesson();
-    if (letters) {
-        if (engine::AudioSource* done = cmltSoundAudioSource.get()) done->play();
-    } else if (lesson) {
-        lesson->NumberPhaseSounds();
-    }
     LessonProgress& p = progress();
-    p.completionRun = true;
-    if (letters) {
-        p.cheerMayCome = false;
-    } else if (lesson && (!lesson->isNumbers || lesson->isThisOne)) {
-        if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->isNumberDrag = true;
-        if (p.cheerMayCome) {
-            if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->characterManager();
-            p.cheerMayCome = false;
-        }
-    }
-    if (letters) {
-        // The glyph's animated form fits the glyph exactly for the celebration; j hangs lower.
-        const std::string& label =
-            lesson ? lesson->_nameOfLoadObject : LevelScreenEvent::loadObject;
-        for (engine::Object* piece : engine::world().findAllWithTag("Character")) {
-            if (piece->name() != label) continue;
-            if (engine::Object* form = piece->child(1)) {
-                form->setAnchoredPosition(label == "j" ? engine::Vec2{0, -35} : engine::Vec2{});
-                form->setSizeDelta({});
-            }
-        }
-    } else if (lesson) {
-        lesson->NumberPhaseComplete(*this);
-    }
+    if (PieceLessonKind* kind = PieceLessonKind::Open())
+        kind->PhaseComplete(lesson, *this, p);
+    else
+        p.completionRun = true;
     if (PieceAnimation::playAll) PieceAnimation::playAll->fire();
-    if (letters && lesson)
-        if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(true);
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
 }

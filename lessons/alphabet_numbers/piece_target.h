@@ -19,8 +19,9 @@
 // slider read (through the lesson kind).
 // Developer shortcut: the Space key runs the completion step once per lesson.
 // Meets: PieceController, PieceDrag, PieceAnimation and
-// PieceIdlePrompt (the pieces), LetterNumberLesson (the lesson), FeedbackManager, EventLog,
-// MainScreen (vibration), GameController (the item's record).
+// PieceIdlePrompt (the pieces), LetterNumberLesson (the lesson), the open PieceLessonKind (its
+// look, its slot order and its completion step), FeedbackManager, EventLog, MainScreen
+// (vibration), GameController (the item's record).
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "alphabet_fixture.h"
 #include "lessons/alphabet_numbers/number_sentence_voice.h"
+#include "lessons/alphabet_numbers/number_sequence.h"
 
 namespace numbertest {
 
@@ -27,6 +28,13 @@ struct NumberLessonTest : AlphabetLessonTest {
 
     void openNumber(int n) {
         open(Category::CategoryType::numbers, std::to_string(n), hundred(), "PlayScreenNumbers");
+    }
+
+    // The open number's sequence (a new one for each item).
+    NumberSequence& sequence() const {
+        auto* s = dynamic_cast<NumberSequence*>(lesson().itemSequence.get());
+        EXPECT_NE(s, nullptr);
+        return *s;
     }
 
     Object* rowChild(const std::string& name, int nth = 0) const {

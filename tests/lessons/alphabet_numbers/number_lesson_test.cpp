@@ -21,13 +21,13 @@ TEST(NumberAddition, IsChosenByTheNumbersRule) {
                                   {11, 10, 1, 4},  {20, 10, 10, 5}, {25, 20, 5, 4},
                                   {40, 30, 10, 5}, {99, 90, 9, 4},  {100, 99, 1, 4}};
     for (const AdditionCase& c : cases) {
-        LetterNumberLesson::Addition add = LetterNumberLesson::Decompose(c.n);
+        NumberSequence::Addition add = NumberSequence::Decompose(c.n);
         EXPECT_EQ(add.a, c.a) << c.n;
         EXPECT_EQ(add.b, c.b) << c.n;
         EXPECT_EQ(add.a + add.b, c.n);
         EXPECT_EQ(add.pieces, c.pieces) << c.n;
     }
-    for (int n : {1, 0, -3}) EXPECT_EQ(LetterNumberLesson::Decompose(n).pieces, 0) << n;
+    for (int n : {1, 0, -3}) EXPECT_EQ(NumberSequence::Decompose(n).pieces, 0) << n;
 }
 
 struct NumberSetUpCase {
@@ -43,11 +43,11 @@ TEST_P(NumberSetUpTest, GeneratesTheDigitsAndTheirPlaceholders) {
     openNumber(c.n);
     EXPECT_EQ(rowNames(), c.digits);
     const size_t k = c.digits.size();
-    EXPECT_EQ(lesson().objectsforsizeArr.size(), k);
+    EXPECT_EQ(sequence().sizingPlaceholders.size(), k);
     EXPECT_EQ(lesson().changeParentTF->childCount(), static_cast<int>(k));
     EXPECT_EQ(lesson().parentForSizeTF->childCount(), static_cast<int>(k));
-    EXPECT_EQ(lesson().isThisOne, c.n == 1);
-    EXPECT_TRUE(lesson().isNumbers);
+    EXPECT_EQ(sequence().one, c.n == 1);
+    EXPECT_TRUE(sequence().numberPhase);
     EXPECT_EQ(lesson().prevBtObj->activeSelf(), c.prev);
     EXPECT_EQ(lesson().nextBtObj->activeSelf(), c.next);
     // Each digit shows its own picture; the sound slot 4 holds the whole number.
@@ -75,9 +75,9 @@ TEST_F(NumberLessonTest, TheSweepMakesEachDigitItsOwnTargetWhereItStood) {
     ASSERT_NE(rowChild("Blank_5"), nullptr);
     // The targets stand where the row had the digits, in reading order.
     EXPECT_LT(rowChild("Blank_2")->position().x, rowChild("Blank_5")->position().x);
-    ASSERT_EQ(lesson().posArr.size(), 2u);
-    EXPECT_NEAR(lesson().posArr[0].x, rowChild("Blank_2")->position().x, 0.01);
-    EXPECT_NEAR(lesson().posArr[1].x, rowChild("Blank_5")->position().x, 0.01);
+    ASSERT_EQ(sequence().digitHomes.size(), 2u);
+    EXPECT_NEAR(sequence().digitHomes[0].x, rowChild("Blank_2")->position().x, 0.01);
+    EXPECT_NEAR(sequence().digitHomes[1].x, rowChild("Blank_5")->position().x, 0.01);
     EXPECT_EQ(rowChild("Blank_2")->getComponent<engine::Image>()->sprite.path(), "numbers/2_blank");
 }
 
@@ -88,12 +88,12 @@ TEST_F(NumberLessonTest, ThePlacedNumberRisesAndItsAdditionIsGenerated) {
     placeAll();
     ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"2", "0", "plus", "5"}));
-    EXPECT_EQ(lesson().chilCountBeforeGeneratBlank, 4);
-    EXPECT_FALSE(lesson().isNumbers);
-    ASSERT_EQ(lesson().oldobjArr.size(), 2u);
-    EXPECT_EQ(lesson().oldobjArr[0]->name(), "2");
-    EXPECT_EQ(lesson().oldobjArr[1]->name(), "5");
-    for (auto& digit : lesson().oldobjArr) {
+    EXPECT_EQ(sequence().additionPieces, 4);
+    EXPECT_FALSE(sequence().numberPhase);
+    ASSERT_EQ(sequence().digits.size(), 2u);
+    EXPECT_EQ(sequence().digits[0]->name(), "2");
+    EXPECT_EQ(sequence().digits[1]->name(), "5");
+    for (auto& digit : sequence().digits) {
         EXPECT_EQ(digit->parent(), lesson().changeParentTF.get());
         EXPECT_EQ(digit->getComponent<PieceController>(), nullptr);
         EXPECT_EQ(digit->tag(), "Untagged");
@@ -113,7 +113,7 @@ TEST_F(NumberLessonTest, ThePlacedNumberRisesAndItsAdditionIsGenerated) {
 TEST_F(NumberLessonTest, TheCompletedAdditionBecomesTheSentenceAndTheClip) {
     openNumber(7);
     ASSERT_TRUE(numberSwept());
-    const Vec3 home = lesson().posArr[0];
+    const Vec3 home = sequence().digitHomes[0];
     placeAll();
     ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));
     ASSERT_TRUE(numberSwept());
@@ -131,7 +131,7 @@ TEST_F(NumberLessonTest, TheCompletedAdditionBecomesTheSentenceAndTheClip) {
     ASSERT_TRUE(runUntil([this] { return lesson().spellCompleteObjPrefab.get() != nullptr; }, 6));
     EXPECT_NEAR(rowChild("7")->position().x, home.x, 1);
     EXPECT_NEAR(rowChild("7")->position().y, home.y, 1);
-    EXPECT_EQ(lesson().spellCompleteObjPrefab.get(), lesson().timelineNumberObj.get());
+    EXPECT_EQ(lesson().spellCompleteObjPrefab.get(), sequence().clip.get());
     ASSERT_TRUE(runUntil([this] { return lesson().spellCompleteObjPrefab->activeSelf(); }, 2));
     EXPECT_FALSE(lesson().allAboveObj->activeSelf());
     EXPECT_EQ(lesson().playScreenCanvas->renderMode, engine::Canvas::CameraSpace);
@@ -145,16 +145,22 @@ TEST_F(NumberLessonTest, AReloadMidAdditionRebuildsTheNumberFromNothing) {
     ASSERT_TRUE(numberSwept());
     placeAll();
     ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));
-    ASSERT_NE(lesson().timelineNumberObj.get(), nullptr);
-    engine::Ref<Object> oldClip = lesson().timelineNumberObj;
+    ASSERT_NE(sequence().clip.get(), nullptr);
+    engine::Ref<Object> oldClip = sequence().clip;
+    engine::Ref<Object> oldParticles = sequence().particles;
+    ASSERT_NE(oldParticles.get(), nullptr);
+    engine::Ref<engine::Component> oldSequence = lesson().itemSequence;
     AllDateReset(*gc);
     frames(70);  // the reset runs behind the cover at 1 s
     EXPECT_EQ(oldClip.get(), nullptr);
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"3"}));
     EXPECT_EQ(lesson().changeParentTF->childCount(), 1);  // the new placeholder only
     EXPECT_EQ(lesson().dupllicateObjectTF->childCount(), 0);
-    EXPECT_EQ(lesson().particlesObjOPrefab.get(), nullptr);
-    EXPECT_TRUE(lesson().isNumbers);
+    EXPECT_EQ(oldParticles.get(), nullptr);
+    // The item's sequence went with it; the new number has its own, in its number phase.
+    EXPECT_EQ(oldSequence.get(), nullptr);
+    EXPECT_EQ(sequence().particles.get(), nullptr);
+    EXPECT_TRUE(sequence().numberPhase);
     EXPECT_FALSE(NumberSentenceVoice::instance->allclipsArr[0]);
     ASSERT_TRUE(numberSwept());
     placeAll();

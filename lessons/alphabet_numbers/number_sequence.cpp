@@ -1,5 +1,7 @@
-// The number lesson's sequence: the number phase, the addition phase and the number sentence.
+#include "lessons/alphabet_numbers/number_sequence.h"
+
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/assets/resources.h"
@@ -67,6 +69,14 @@ void setSlot(int slot, const engine::AudioClip& clip) {
         s->allclipsArr[static_cast<size_t>(slot)] = clip;
 }
 
+// A digit's figure loops `animation` from now on.
+void loopFigure(Object* figure, const char* animation) {
+    if (auto* graphic = figure ? figure->getComponent<engine::SkeletonGraphic>() : nullptr) {
+        graphic->startingAnimation = animation;
+        graphic->setAnimation(0, animation, true);
+    }
+}
+
 template <class T>
 T* at(std::vector<engine::Ref<T>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)].get() : nullptr;
@@ -75,39 +85,55 @@ T* at(std::vector<engine::Ref<T>>& v, int i) {
 
 // ---- Set-up --------------------------------------------------------------------------------
 
-void LetterNumberLesson::AssignNumbers() {
-    isNumbers = true;
-    isGenerateFirstTime = true;
-    if (GameController* controller = gc.get()) {
-        controller->ShowItem(engine::resources::load<SpellDataHolder>(
-                                 ResourcePaths::NumberRecord(_nameOfLoadObject)),
-                             _nameOfLoadObject);
-        if (!controller->spellDataHolder)
-            engine::logLine("OnLoad: no record at \"" +
-                            ResourcePaths::NumberRecord(_nameOfLoadObject) + "\"");
-    }
-    setSlot(NumberSentenceVoice::kNumberSlot, numberVoice(_nameOfLoadObject));
-    const int n = NumberValue();
-    if (n == 100) {
-        if (Object* top = changeParentTF.get())
-            top->setSizeDelta({_changeParentSizeForHundred, top->sizeDelta().y});
-    } else if (n == 1) {
-        isThisOne = true;
-    }
-    GenerateNumbers(_nameOfLoadObject);
-    isGenerateFirstTime = false;
-    BuildPlaceholders();
-    if (Object* next = nextBtObj.get()) next->setActive(_nameOfLoadObject != "100");
-    if (Object* prev = prevBtObj.get()) prev->setActive(_nameOfLoadObject != "1");
-    if (GameController* controller = gc.get())
-        if (controller->spellDataHolder)
-            if (engine::AudioSource* s = finalSoundAudioSource.get())
-                s->clip = controller->spellDataHolder->spellD.FinalEplenetion;
-    invoke("LoadTimeLineAfterSometimesInNumbers", 1);
+int NumberSequence::NumberOf(const std::string& label) {
+    int n = 0;
+    auto [p, ec] = std::from_chars(label.data(), label.data() + label.size(), n);
+    return ec == std::errc() && p == label.data() + label.size() ? n : 0;
 }
 
-Object* LetterNumberLesson::EmptyCopy(Object* parent, const engine::Picture& picture) {
-    Object* o = _emptyObjects.instantiate(parent);
+void NumberSequence::Begin(LetterNumberLesson& owner) {
+    lesson_ = &owner;
+    const std::string label = owner._nameOfLoadObject;
+    number = NumberOf(label);
+    numberPhase = true;
+    generatingNumber_ = true;
+    if (GameController* controller = owner.gc.get()) {
+        controller->ShowItem(
+            engine::resources::load<SpellDataHolder>(ResourcePaths::NumberRecord(label)), label);
+        if (!controller->spellDataHolder)
+            engine::logLine("OnLoad: no record at \"" + ResourcePaths::NumberRecord(label) + "\"");
+    }
+    setSlot(NumberSentenceVoice::kNumberSlot, numberVoice(label));
+    if (number == 100) {
+        if (Object* top = owner.changeParentTF.get())
+            top->setSizeDelta({owner._changeParentSizeForHundred, top->sizeDelta().y});
+    } else if (number == 1) {
+        one = true;
+    }
+    Generate(label);
+    generatingNumber_ = false;
+    BuildPlaceholders();
+    if (Object* next = owner.nextBtObj.get()) next->setActive(label != "100");
+    if (Object* prev = owner.prevBtObj.get()) prev->setActive(label != "1");
+    if (GameController* controller = owner.gc.get())
+        if (controller->spellDataHolder)
+            if (engine::AudioSource* s = owner.finalSoundAudioSource.get())
+                s->clip = controller->spellDataHolder->spellD.FinalEplenetion;
+    invoke("LoadClip", 1);
+}
+
+void NumberSequence::LoadClip() {
+    GameController* controller = lesson().gc.get();
+    if (!controller || !controller->spellDataHolder) return;
+    lesson().spellCompletePrefab = controller->spellDataHolder->spellD.animObj;
+    if (Object* made = lesson().spellCompletePrefab.instantiate(nullptr)) {
+        made->setActive(false);
+        clip = made;
+    }
+}
+
+Object* NumberSequence::EmptyCopy(Object* parent, const engine::Picture& picture) {
+    Object* o = lesson()._emptyObjects.instantiate(parent);
     if (!o) return nullptr;
     if (engine::Image* image = imageOf(o)) {
         image->setAlpha(0);
@@ -123,50 +149,51 @@ Object* LetterNumberLesson::EmptyCopy(Object* parent, const engine::Picture& pic
 }
 
 // The top row's and the sizing row's placeholders, one per digit of the number.
-void LetterNumberLesson::BuildPlaceholders() {
+void NumberSequence::BuildPlaceholders() {
     Object* row = lessonRow();
     const int k = row ? row->childCount() : 0;
     const size_t slots = static_cast<size_t>(k);
-    origionalsizenumbersArr.assign(slots, {});
-    origionalscalesArr.assign(slots, {});
-    generateobjectsofchageparentArr.assign(slots, nullptr);
-    posArr.assign(slots, {});
-    blankimgobjectsArr.assign(slots, nullptr);
-    objectsforsizeArr.assign(slots, nullptr);
+    digitSizes_.assign(slots, {});
+    figureScales_.assign(slots, {});
+    topPlaceholders.assign(slots, nullptr);
+    digitHomes.assign(slots, {});
+    lesson().blankimgobjectsArr.assign(slots, nullptr);
+    sizingPlaceholders.assign(slots, nullptr);
     for (int j = 0; j < k; ++j) {
         engine::Image* digit = imageOf(row->child(j));
-        Object* top = EmptyCopy(changeParentTF.get(), digit ? digit->sprite : engine::Picture{});
+        Object* top =
+            EmptyCopy(lesson().changeParentTF.get(), digit ? digit->sprite : engine::Picture{});
         if (top) top->setName(std::to_string(j));
-        generateobjectsofchageparentArr[static_cast<size_t>(j)] = top;
+        topPlaceholders[static_cast<size_t>(j)] = top;
     }
     for (int j = 0; j < k; ++j) {
         engine::Image* digit = imageOf(row->child(j));
         Object* sizing =
-            EmptyCopy(parentForSizeTF.get(), digit ? digit->sprite : engine::Picture{});
+            EmptyCopy(lesson().parentForSizeTF.get(), digit ? digit->sprite : engine::Picture{});
         if (sizing) {
             sizing->setName(std::to_string(j));
             auto* fitter = sizing->addComponent<engine::AspectRatioFitter>();
             fitter->aspectMode = engine::AspectRatioFitter::HeightControlsWidth;
             fitter->aspectRatio = 1;
         }
-        objectsforsizeArr[static_cast<size_t>(j)] = sizing;
+        sizingPlaceholders[static_cast<size_t>(j)] = sizing;
     }
-    oldobjArr.assign(slots, nullptr);
+    digits.assign(slots, nullptr);
 }
 
-void LetterNumberLesson::GenerateNumbers(const std::string& val) {
-    allData = engine::resources::load<AllData>(ResourcePaths::NumberElements(val));
-    soundData = engine::resources::load<SoundData>(ResourcePaths::NumberSounds(val));
+void NumberSequence::Generate(const std::string& val) {
+    const auto record = engine::resources::load<AllData>(ResourcePaths::NumberElements(val));
+    const auto sounds = engine::resources::load<SoundData>(ResourcePaths::NumberSounds(val));
     Object* row = lessonRow();
-    if (!allData || !row || !_feelAlphabetPrefab) {
+    if (!record || !row || !lesson()._feelAlphabetPrefab) {
         engine::logLine("OnLoad: cannot generate the pieces of \"" + val +
                         "\" (no record, lesson row or piece template)");
         return;
     }
-    const auto& elements = allData->Elements;
+    const auto& elements = record->Elements;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Elements& el = elements[i];
-        Object* piece = _feelAlphabetPrefab.instantiate(row);
+        Object* piece = lesson()._feelAlphabetPrefab.instantiate(row);
         if (!piece) continue;
         if (auto* touch = piece->getComponent<PieceAnimation>()) {
             touch->isSign = el.name == "plus";
@@ -185,9 +212,9 @@ void LetterNumberLesson::GenerateNumbers(const std::string& val) {
         }
         piece->setAsLastSibling();
         auto* ctrl = piece->getComponent<PieceController>();
-        if (ctrl && soundData && i < soundData->allSoundData.size())
-            ctrl->allSounds = soundData->allSoundData[i];
-        if (!isGenerateFirstTime) _generateObjectsOfNumbersForAdditionList.emplace_back(piece);
+        if (ctrl && sounds && i < sounds->allSoundData.size())
+            ctrl->allSounds = sounds->allSoundData[i];
+        if (!generatingNumber_) sentencePieces_.emplace_back(piece);
         piece->setLocalEuler({0, 0, 0});
         if (ctrl) {
             ctrl->blankSprite = el.blankSprite;
@@ -196,27 +223,27 @@ void LetterNumberLesson::GenerateNumbers(const std::string& val) {
         }
         piece->setLocalScale({1, 1, 1});
         if (image) image->setAlpha(0);
-        if (!isNumbers) EmptyCopy(dupllicateObjectTF.get(), el.fillImage);
+        if (!numberPhase) EmptyCopy(lesson().dupllicateObjectTF.get(), el.fillImage);
     }
     const int count = static_cast<int>(elements.size());
-    if (isNumbers) {
-        generateNumberCount = count;
+    if (numberPhase) {
+        generatedPieces = count;
         float t = TransitionEffect::instance ? TransitionEffect::instance->transitionTime : 0;
-        invoke("SetAlphaOneAnim", t / 2);
+        invoke("FadeInDigits", t / 2);
     } else {
-        generateNumberCount += count;
-        SetAlphaOne();
+        generatedPieces += count;
+        FadeInAddition();
     }
 }
 
 // ---- The number phase ---------------------------------------------------------------------
 
-void LetterNumberLesson::SetAlphaOneAnim() {
-    _valueCall = 0;
+void NumberSequence::FadeInDigits() {
+    tweensEnded_ = 0;
     Object* row = lessonRow();
     if (!row) return;
     const int n = row->childCount();
-    engine::Ref<LetterNumberLesson> self(this);
+    engine::Ref<NumberSequence> self(this);
     for (int i = 0; i < n; ++i) {
         Object* child = row->child(i);
         engine::Image* image = imageOf(child);
@@ -225,28 +252,28 @@ void LetterNumberLesson::SetAlphaOneAnim() {
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self, n] {
-                LetterNumberLesson* s = self.get();
-                if (s && ++s->_valueCall == n) s->startRoutine(s->FeelDataStart());
+                NumberSequence* s = self.get();
+                if (s && ++s->tweensEnded_ == n) s->startRoutine(s->StartPopIn());
             });
     }
 }
 
-void LetterNumberLesson::SetAlphaOne() {
-    _valueCall = 0;
+void NumberSequence::FadeInAddition() {
+    tweensEnded_ = 0;
     Object* row = lessonRow();
     if (!row) return;
     const int n = row->childCount();
-    engine::Ref<LetterNumberLesson> self(this);
+    engine::Ref<NumberSequence> self(this);
     for (int i = 0; i < n; ++i) {
         Object* child = row->child(i);
         engine::tween::scale(child, engine::Vec3{1.4f, 1.4f, 0}, 0.5f)
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self] {
-                LetterNumberLesson* s = self.get();
-                if (!s || ++s->_callOneTime != 2) return;
+                NumberSequence* s = self.get();
+                if (!s || ++s->bumpsEnded_ != 2) return;
                 if (Object* r = lessonRow())
-                    for (int c = 0; c < s->_callOneTime && c < r->childCount(); ++c)
+                    for (int c = 0; c < s->bumpsEnded_ && c < r->childCount(); ++c)
                         engine::tween::scale(r->child(c), engine::Vec3{1, 1, 0}, 0.5f)
                             .ease(engine::Ease::InSine)
                             .linkTo(r->child(c));
@@ -256,20 +283,20 @@ void LetterNumberLesson::SetAlphaOne() {
                 .ease(engine::Ease::InSine)
                 .linkTo(child)
                 .onComplete([self, n] {
-                    LetterNumberLesson* s = self.get();
+                    NumberSequence* s = self.get();
                     if (!s) return;
-                    s->_valueCall += 1;
+                    s->tweensEnded_ += 1;
                     // The three calls of one addition end in one frame: the second fade of the
                     // addition starts its pop-in, once.
-                    if (s->_valueCall == n && n == 2) s->startRoutine(s->FeelDataStart());
+                    if (s->tweensEnded_ == n && n == 2) s->startRoutine(s->StartPopIn());
                 });
     }
 }
 
-engine::Routine LetterNumberLesson::FeelDataStart() {
-    orderafteradditionsArr.assign(static_cast<size_t>(chilCountBeforeGeneratBlank + 1), nullptr);
+engine::Routine NumberSequence::StartPopIn() {
+    sentenceOrder_.assign(static_cast<size_t>(additionPieces + 1), nullptr);
     co_await engine::endOfFrame();
-    _valueCall = 0;
+    tweensEnded_ = 0;
     if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->CallLateCall(4);
     if (PiecePopIn* pop = PiecePopIn::instance.get()) {
         pop->setEnabled(true);
@@ -277,9 +304,31 @@ engine::Routine LetterNumberLesson::FeelDataStart() {
     }
 }
 
-void LetterNumberLesson::CreateNumberTarget(PieceController& piece) {
+// The number's targets take their slots in reading order; the addition's count down from its last
+// piece.
+int NumberSequence::TakeSlot(LessonProgress& p) const {
+    if (numberPhase) return p.nextSlot++;
+    if (!p.slotsCounted) {
+        p.slotsCounted = true;
+        p.nextSlot = additionPieces - 1;
+    }
+    return p.nextSlot--;
+}
+
+// Every target is drawn behind the pieces once the phase's last one exists.
+void NumberSequence::TargetStarted(PieceTarget& target) {
+    if (generatedPieces != target._siblingIndex + 1) return;
+    if (Object* row = target.object().parent()) {
+        const int n = generatedPieces;
+        for (int i = 0; i < n; ++i)
+            if (Object* t = row->child(n + i)) t->setSiblingIndex(target._siblingIndex);
+    }
+}
+
+// Each digit makes its own drop target where the sweep reaches it.
+void NumberSequence::CreateTarget(PieceController& piece) {
     Object* row = lessonRow();
-    Object* target = blankPrefab && row ? blankPrefab.instantiate(row) : nullptr;
+    Object* target = lesson().blankPrefab && row ? lesson().blankPrefab.instantiate(row) : nullptr;
     if (!target) {
         engine::logLine("OnLoad: no drop target template (blankPrefab) or lesson row");
         return;
@@ -290,22 +339,22 @@ void LetterNumberLesson::CreateNumberTarget(PieceController& piece) {
     target->setLocalScale({1, 1, 1});
     target->setPosition(at);
     const int slot = piece._indexes - 1;
-    if (isNumbers && slot >= 0 && slot < static_cast<int>(posArr.size()))
-        posArr[static_cast<size_t>(slot)] = {at.x, at.y, 0};
+    if (numberPhase && slot >= 0 && slot < static_cast<int>(digitHomes.size()))
+        digitHomes[static_cast<size_t>(slot)] = {at.x, at.y, 0};
     target->setLocalEuler({0, 0, 0});
     if (engine::Image* image = imageOf(target)) image->sprite = piece.blankSprite;
     target->setName(PieceTarget::kTargetPrefix + p.name());
     if (auto* checker = target->getComponent<PieceTarget>()) checker->allSounds = piece.allSounds;
-    if (slot >= 0 && slot < static_cast<int>(blankimgobjectsArr.size()))
-        blankimgobjectsArr[static_cast<size_t>(slot)] = target;
+    if (slot >= 0 && slot < static_cast<int>(lesson().blankimgobjectsArr.size()))
+        lesson().blankimgobjectsArr[static_cast<size_t>(slot)] = target;
     else
         engine::logLine("OnLoad: piece " + std::to_string(piece._indexes) + " (\"" + p.name() +
                         "\") has no drop-target slot");
 }
 
-void LetterNumberLesson::KeepPlacedNumber(Object& piece, int myIndex) {
-    auto& list = isNumbers ? oldobjArr : orderafteradditionsArr;
-    const int size = isNumbers ? static_cast<int>(oldobjArr.size()) : chilCountBeforeGeneratBlank;
+void NumberSequence::KeepPlaced(Object& piece, int myIndex) {
+    auto& list = numberPhase ? digits : sentenceOrder_;
+    const int size = numberPhase ? static_cast<int>(digits.size()) : additionPieces;
     const int slot = size - 1 - myIndex;
     if (slot < 0 || slot >= static_cast<int>(list.size())) {
         engine::logLine("OnLoad: no place " + std::to_string(slot) + " for the piece \"" +
@@ -315,50 +364,60 @@ void LetterNumberLesson::KeepPlacedNumber(Object& piece, int myIndex) {
     list[static_cast<size_t>(slot)] = &piece;
 }
 
-void LetterNumberLesson::LoadParticles() {
-    Object* canvas = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
-    Object* p = particlesPrefab && canvas ? particlesPrefab.instantiate(canvas) : nullptr;
+// The number's digits are all in place: its particles play and its digits show their figures.
+void NumberSequence::AllPlaced() {
+    if (!numberPhase || particles) return;
+    LoadParticles();
+    if (!one) ShowFigures();
+}
+
+// The answer feedback's completion event: the 1 celebrates and its clip follows; a longer number
+// speaks its sentence and brings the upper number down beside the equal sign.
+void NumberSequence::Celebrated() {
+    if (one) {
+        lesson().invoke("SetTimeLine", lesson()._numberAnimTime + 0.1);
+        return;
+    }
+    if (NumberSentenceVoice* sound = NumberSentenceVoice::instance.get())
+        sound->PlayFinalSound();
+    else
+        engine::logLine(
+            "FeedbackManager: no soundnumberGameplay for the number lesson's final sound");
+    MakeSentence();
+}
+
+void NumberSequence::LoadParticles() {
+    Object* canvas = lesson().playScreenCanvas ? &lesson().playScreenCanvas->object() : nullptr;
+    Object* p =
+        lesson().particlesPrefab && canvas ? lesson().particlesPrefab.instantiate(canvas) : nullptr;
     if (!p) {
         engine::logLine("OnLoad: no particle effect (particlesPrefab) for the number");
         return;
     }
     p->setAnchoredPosition({0, 0});
     p->setLocalScale({1, 1, 0});
-    particlesObjOPrefab = p;
+    particles = p;
     if (auto* ps = p->getComponent<engine::ParticleSystem>()) ps->play();
     if (auto* sound = p->getComponent<engine::AudioSource>()) sound->play();
 }
 
-void LetterNumberLesson::PlayStopParticles(bool value) {
-    if (Object* p = particlesObjOPrefab.get()) {
+void NumberSequence::PlayParticles(bool value) {
+    if (Object* p = particles.get()) {
         p->setActive(value);
         if (value)
             if (auto* sound = p->getComponent<engine::AudioSource>()) sound->play();
     }
 }
 
-void LetterNumberLesson::InvokeParticles() {
-    PlayStopParticles(true);
-    for (auto& digit : oldobjArr) SetRandomAnimation(figureOf(digit.get()));
+void NumberSequence::CelebrateNumber() {
+    PlayParticles(true);
+    for (auto& digit : digits) loopFigure(figureOf(digit.get()), "Random_1");
 }
 
-void LetterNumberLesson::SetIdleAnimation(Object* obj) {
-    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
-        figure->startingAnimation = "Idle";
-        figure->setAnimation(0, "Idle", true);
-    }
-}
-
-void LetterNumberLesson::SetRandomAnimation(Object* obj) {
-    if (auto* figure = obj ? obj->getComponent<engine::SkeletonGraphic>() : nullptr) {
-        figure->startingAnimation = "Random_1";
-        figure->setAnimation(0, "Random_1", true);
-    }
-}
-
-void LetterNumberLesson::NumberPhaseSounds() {
-    if (!isNumbers || isThisOne) return;
-    if (NumberValue() > 9)
+// A number from 10 up says its name once its digits are placed. The sweep (its car stops at the
+// screen's edge, which the widest phones still show) leaves the screen at the end of every phase.
+void NumberSequence::PhaseSounds() {
+    if (numberPhase && !one && number > 9)
         if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get())
             if (engine::AudioSource* source = s->Source()) {
                 source->clip = s->allclipsArr[NumberSentenceVoice::kNumberSlot];
@@ -369,104 +428,115 @@ void LetterNumberLesson::NumberPhaseSounds() {
             if (Object* sweep = o.get()) sweep->setActive(false);
 }
 
-void LetterNumberLesson::PlayAnimationAfterDrag() {
-    for (auto& d : oldobjArr) {
+void NumberSequence::ShowFigures() {
+    for (auto& d : digits) {
         Object* digit = d.get();
         if (!digit) continue;
         if (engine::Image* image = imageOf(digit)) image->setAlpha(0);
         if (Object* figure = figureOf(digit)) {
             figure->setActive(true);
-            SetRandomAnimation(figure);
+            loopFigure(figure, "Random_1");
         }
     }
 }
 
+// The completion step of the phase's last target: the number's name (from 10 up) once its digits
+// are in place; the cheering character once the addition (or the 1) is.
+void NumberSequence::PhaseComplete(PieceTarget& target, LessonProgress& progress) {
+    PhaseSounds();
+    progress.completionRun = true;
+    if (!numberPhase || one) {
+        FeedbackManager* fm = FeedbackManager::instance.get();
+        if (fm) fm->isNumberDrag = true;
+        if (progress.cheerMayCome) {
+            if (fm) fm->characterManager();
+            progress.cheerMayCome = false;
+        }
+    }
+    EndPhase(target, progress);
+}
+
 // The end of a phase, after the drop target's completion step has counted it done.
-void LetterNumberLesson::NumberPhaseComplete(PieceTarget& target) {
-    LessonProgress& progress = OpenLesson::Of(target.object());
-    const bool numberPhase = isNumbers;
+void NumberSequence::EndPhase(PieceTarget& target, LessonProgress& progress) {
+    const bool wasNumberPhase = numberPhase;
     std::vector<Object*> pieces = engine::world().findAllWithTag("Character");
     // The addition (and the number 1) end with every piece showing its figure.
-    if (!numberPhase || isThisOne)
+    if (!wasNumberPhase || one)
         for (Object* piece : pieces)
             if (Object* figure = figureOf(piece)) figure->setActive(true);
-    if (numberPhase) {
+    if (wasNumberPhase) {
         progress.nextSlot = progress.nextSibling = 0;
         progress.slotsCounted = false;
     }
-    if (!isThisOne) {
-        if (!isFirstPartOfNumberCompleteFromDestoryObject) {
-            isFirstPartOfNumberCompleteFromDestoryObject = true;
+    if (!one) {
+        if (!numberTargetsGone_) {
+            numberTargetsGone_ = true;
             progress.placed = progress.targets = 0;
             progress.completionRun = false;
             PieceAnimation::playAll.reset();
         }
-        if (numberPhase)
+        if (wasNumberPhase)
             for (Object* piece : pieces) {
-                rightSideNumbersList.emplace_back(piece);
+                placedDigits_.emplace_back(piece);
                 piece->setTag("Untagged");
                 if (auto* c = piece->getComponent<PieceDrag>()) Object::destroy(c);
                 if (auto* c = piece->getComponent<PieceAnimation>()) Object::destroy(c);
                 if (auto* c = piece->getComponent<PieceController>()) Object::destroy(c);
             }
-        if (numberPhase)
+        if (wasNumberPhase)
             if (PiecePopIn* pop = PiecePopIn::instance.get()) pop->setEnabled(true);
         if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->isStartChecking = false;
         for (Object* blank : engine::world().findAllWithTag("Blank"))
             if (blank != &target.object()) Object::destroy(blank);
-        if (!isFirstPartOfNumberCompleteFromgenerateObject) {
-            isFirstPartOfNumberCompleteFromgenerateObject = true;
+        if (!riseStarted_) {
+            riseStarted_ = true;
             setRowLayout(target.object().parent(), true);
-            PlayParticlesBeforeLerp();
+            startRoutine(RiseAfterPause());
         }
-        isNumbers = false;
+        numberPhase = false;
     }
     Object::destroy(&target.object());
 }
 
 // ---- The move up and the addition ---------------------------------------------------------
 
-void LetterNumberLesson::PlayParticlesBeforeLerp() {
-    startRoutine(LerpAfterPause());
+engine::Routine NumberSequence::RiseAfterPause() {
+    for (size_t i = 0; i < digits.size(); ++i)
+        if (Object* digit = digits[i].get()) digit->setSiblingIndex(static_cast<int>(i));
+    co_await engine::wait(lesson()._numberAnimTime);
+    Rise();
 }
 
-engine::Routine LetterNumberLesson::LerpAfterPause() {
-    for (size_t i = 0; i < oldobjArr.size(); ++i)
-        if (Object* digit = oldobjArr[i].get()) digit->setSiblingIndex(static_cast<int>(i));
-    co_await engine::wait(_numberAnimTime);
-    SetLerping();
-}
-
-void LetterNumberLesson::SetLerping() {
-    PlayStopParticles(false);
-    setRowLayout(changeParentTF.get(), false);
-    for (auto& d : oldobjArr)
+void NumberSequence::Rise() {
+    PlayParticles(false);
+    setRowLayout(lesson().changeParentTF.get(), false);
+    for (auto& d : digits)
         if (Object* digit = d.get()) {
             if (engine::Image* image = imageOf(digit)) image->preserveAspect = true;
             digit->setLocalScale({1, 1, 1});
         }
-    if (engine::AudioSource* s = _playOnTopAudioSource.get()) s->play();
-    engine::Ref<LetterNumberLesson> self(this);
-    for (int j = 0; j < static_cast<int>(oldobjArr.size()); ++j) {
-        Object* digit = oldobjArr[static_cast<size_t>(j)].get();
-        Object* sizing = at(objectsforsizeArr, j);
+    if (engine::AudioSource* s = lesson()._playOnTopAudioSource.get()) s->play();
+    engine::Ref<NumberSequence> self(this);
+    for (int j = 0; j < static_cast<int>(digits.size()); ++j) {
+        Object* digit = digits[static_cast<size_t>(j)].get();
+        Object* sizing = at(sizingPlaceholders, j);
         if (!digit || !sizing) {
             engine::logLine("OnLoad: digit " + std::to_string(j) + " has no place in the top row");
             continue;
         }
         const engine::Vec3 to = sizing->position();
         const engine::Vec2 size = sizing->rectSize();
-        if (Object* top = at(generateobjectsofchageparentArr, j)) top->setActive(false);
+        if (Object* top = at(topPlaceholders, j)) top->setActive(false);
         if (engine::Image* image = imageOf(digit)) image->setAlpha(0);
         Object* figure = figureOf(digit);
         if (figure) {
             figure->setActive(true);
-            SetIdleAnimation(figure);
+            loopFigure(figure, "Idle");
         }
         const engine::Vec2 was = digit->rectSize();
         const engine::Vec3 figureScale = figure ? figure->localScale() : engine::Vec3{1, 1, 0};
-        origionalsizenumbersArr[static_cast<size_t>(j)] = {was.x, was.y, 0};
-        origionalscalesArr[static_cast<size_t>(j)] = {figureScale.x, figureScale.y, 0};
+        digitSizes_[static_cast<size_t>(j)] = {was.x, was.y, 0};
+        figureScales_[static_cast<size_t>(j)] = {figureScale.x, figureScale.y, 0};
         const float a = was.y > 0 ? size.y * figureScale.y / was.y : 1;
         engine::tween::move(digit, {to.x, to.y, 0}, 1).ease(engine::Ease::InSine).linkTo(digit);
         if (figure)
@@ -477,19 +547,19 @@ void LetterNumberLesson::SetLerping() {
             .ease(engine::Ease::InSine)
             .linkTo(digit)
             .onComplete([self] {
-                if (LetterNumberLesson* s = self.get()) s->GenerateObjectsAfterLerp();
+                if (NumberSequence* s = self.get()) s->AfterRise();
             });
-        if (Object* top = changeParentTF.get()) digit->setParent(top, true);
+        if (Object* top = lesson().changeParentTF.get()) digit->setParent(top, true);
     }
 }
 
-void LetterNumberLesson::GenerateObjectsAfterLerp() {
-    if (++_valueCall != static_cast<int>(oldobjArr.size())) return;
-    if (engine::AudioSource* s = _playOnTopAudioSource.get()) s->stop();
-    GenerateFeelObject();
+void NumberSequence::AfterRise() {
+    if (++tweensEnded_ != static_cast<int>(digits.size())) return;
+    if (engine::AudioSource* s = lesson()._playOnTopAudioSource.get()) s->stop();
+    GenerateAddition();
 }
 
-LetterNumberLesson::Addition LetterNumberLesson::Decompose(int n) {
+NumberSequence::Addition NumberSequence::Decompose(int n) {
     Addition add;
     if (n <= 1) return add;
     if (n <= 10 || n == 100) {
@@ -506,34 +576,35 @@ LetterNumberLesson::Addition LetterNumberLesson::Decompose(int n) {
     return add;
 }
 
-void LetterNumberLesson::GenerateFeelObject() {
-    generateNumberCount = 0;
-    const int n = NumberValue();
+void NumberSequence::GenerateAddition() {
+    generatedPieces = 0;
+    const int n = number;
     const Addition add = Decompose(n);
     if (add.pieces == 0) {
         engine::logLine(" input wrong");
-        chilCountBeforeGeneratBlank = n <= 10 ? 1 : 2;
-        blankimgobjectsArr.assign(static_cast<size_t>(chilCountBeforeGeneratBlank), nullptr);
+        additionPieces = n <= 10 ? 1 : 2;
+        lesson().blankimgobjectsArr.assign(static_cast<size_t>(additionPieces), nullptr);
         return;
     }
-    chilCountBeforeGeneratBlank = add.pieces;
-    blankimgobjectsArr.assign(static_cast<size_t>(add.pieces), nullptr);
+    additionPieces = add.pieces;
+    lesson().blankimgobjectsArr.assign(static_cast<size_t>(add.pieces), nullptr);
     setSlot(0, numberVoice(std::to_string(add.a)));
-    GenerateNumbers(std::to_string(add.a));
+    Generate(std::to_string(add.a));
     setSlot(1, numberVoice("plus"));
-    GenerateNumbers("plus");
+    Generate("plus");
     setSlot(2, numberVoice(std::to_string(add.b)));
-    GenerateNumbers(std::to_string(add.b));
+    Generate(std::to_string(add.b));
     setSlot(NumberSentenceVoice::kEqualSlot, numberVoice("equal"));
 }
 
 // ---- The number sentence ------------------------------------------------------------------
 
-void LetterNumberLesson::SetParentOfRightSideObject() {
-    if (_isGenerateEqual) return;
-    _isGenerateEqual = true;
+void NumberSequence::MakeSentence() {
+    if (equalMade_) return;
+    equalMade_ = true;
     Object* row = lessonRow();
-    Object* equal = _equalSignObj && row ? _equalSignObj.instantiate(row) : nullptr;
+    Object* equal =
+        lesson()._equalSignObj && row ? lesson()._equalSignObj.instantiate(row) : nullptr;
     if (!equal) {
         engine::logLine("OnLoad: no equal sign template (_equalSignObj) or lesson row");
         return;
@@ -544,24 +615,24 @@ void LetterNumberLesson::SetParentOfRightSideObject() {
     equal->setLocalScale({0, 0, 0});
     for (int i = 0; i < equal->childCount(); ++i) equal->child(i)->setActive(true);
     equal->setLocalEuler({0, 0, 0});
-    _generateObjectsOfNumbersForAdditionList.emplace_back(equal);
-    const size_t c = static_cast<size_t>(chilCountBeforeGeneratBlank);
-    if (orderafteradditionsArr.size() <= c) orderafteradditionsArr.resize(c + 1);
-    orderafteradditionsArr[c] = equal;
+    sentencePieces_.emplace_back(equal);
+    const size_t c = static_cast<size_t>(additionPieces);
+    if (sentenceOrder_.size() <= c) sentenceOrder_.resize(c + 1);
+    sentenceOrder_[c] = equal;
     engine::Image* image = imageOf(equal);
-    EmptyCopy(dupllicateObjectTF.get(), image ? image->sprite : engine::Picture{});
+    EmptyCopy(lesson().dupllicateObjectTF.get(), image ? image->sprite : engine::Picture{});
     startRoutine(ReorderSentence());
 }
 
-engine::Routine LetterNumberLesson::ReorderSentence() {
+engine::Routine NumberSequence::ReorderSentence() {
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
-    for (size_t i = 0; i < orderafteradditionsArr.size(); ++i)
-        if (Object* o = orderafteradditionsArr[i].get()) o->setSiblingIndex(static_cast<int>(i));
+    for (size_t i = 0; i < sentenceOrder_.size(); ++i)
+        if (Object* o = sentenceOrder_[i].get()) o->setSiblingIndex(static_cast<int>(i));
     co_await engine::endOfFrame();
-    for (auto& d : oldobjArr)
+    for (auto& d : digits)
         if (engine::Image* image = imageOf(d.get()))
-            EmptyCopy(dupllicateObjectTF.get(), image->sprite);
+            EmptyCopy(lesson().dupllicateObjectTF.get(), image->sprite);
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
     if (Object* row = lessonRow())
@@ -575,34 +646,34 @@ engine::Routine LetterNumberLesson::ReorderSentence() {
         }
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
-    LayOutSentence(NumberValue());
+    LayOutSentence();
 }
 
 // The scale that fits the measuring row's sentence between the side buttons (1 when it fits).
-float LetterNumberLesson::SentenceScale() const {
-    Object* measure = dupllicateObjectTF.get();
-    Object* canvas = playScreenCanvas ? &playScreenCanvas->object() : nullptr;
+float NumberSequence::SentenceScale() const {
+    Object* measure = lesson().dupllicateObjectTF.get();
+    Object* canvas = lesson().playScreenCanvas ? &lesson().playScreenCanvas->object() : nullptr;
     if (!measure || !canvas || measure->childCount() == 0) return 1;
     float needed = 0;
     for (int i = 0; i < measure->childCount(); ++i) needed += measure->child(i)->rectSize().x;
     if (auto* layout = measure->getComponent<engine::RowLayout>())
         needed += layout->spacing * static_cast<float>(measure->childCount() - 1);
-    const float room = canvas->rectSize().x - 2 * kSideButtonRoom;
+    const float room = canvas->rectSize().x - 2 * LetterNumberLesson::kSideButtonRoom;
     return needed > room && needed > 0 ? std::max(0.1f, room / needed) : 1.0f;
 }
 
-void LetterNumberLesson::LayOutSentence(int n) {
-    if (n == 100) setRowLayout(changeParentTF.get(), false);
-    _valueCall = 0;
+void NumberSequence::LayOutSentence() {
+    if (number == 100) setRowLayout(lesson().changeParentTF.get(), false);
+    tweensEnded_ = 0;
     Object* row = lessonRow();
-    Object* measure = dupllicateObjectTF.get();
+    Object* measure = lesson().dupllicateObjectTF.get();
     if (!row || !measure) return;
     // On a narrow screen the whole sentence, the upper number with it, is drawn smaller.
     const float fit = SentenceScale();
     measure->setLocalScale({fit, fit, 1});
     row->setLocalScale({fit, fit, 1});
-    const int size = static_cast<int>(_generateObjectsOfNumbersForAdditionList.size());
-    engine::Ref<LetterNumberLesson> self(this);
+    const int size = static_cast<int>(sentencePieces_.size());
+    engine::Ref<NumberSequence> self(this);
     for (int i = 0; i < size; ++i) {
         Object* piece = row->child(i);
         Object* place = measure->child(i);
@@ -613,8 +684,8 @@ void LetterNumberLesson::LayOutSentence(int n) {
             .ease(engine::Ease::InOutSine)
             .linkTo(piece)
             .onComplete([self, size] {
-                LetterNumberLesson* s = self.get();
-                if (!s || ++s->_valueCall != size - 1) return;
+                NumberSequence* s = self.get();
+                if (!s || ++s->tweensEnded_ != size - 1) return;
                 if (Object* r = lessonRow())
                     if (Object* equal = r->child(size - 1))
                         engine::tween::scale(equal, engine::Vec3{1, 1, 0}, 0.2f)
@@ -624,20 +695,20 @@ void LetterNumberLesson::LayOutSentence(int n) {
     }
 }
 
-void LetterNumberLesson::SetAfterEqualLerpSet() {
-    if (NumberValue() == 100) {
-        for (auto& o : objectsforsizeArr)
+void NumberSequence::BringNumberDown() {
+    if (number == 100) {
+        for (auto& o : sizingPlaceholders)
             if (engine::Image* image = imageOf(o.get())) image->setAlpha(0);
-        if (Object* top = changeParentTF.get()) top->setActive(true);
+        if (Object* top = lesson().changeParentTF.get()) top->setActive(true);
     }
-    if (engine::AudioSource* s = _playOnTopAudioSource.get()) s->play();
-    _valueCall = 0;
-    Object* measure = dupllicateObjectTF.get();
+    if (engine::AudioSource* s = lesson()._playOnTopAudioSource.get()) s->play();
+    tweensEnded_ = 0;
+    Object* measure = lesson().dupllicateObjectTF.get();
     const int m = measure ? measure->childCount() : 0;
-    const int k = static_cast<int>(rightSideNumbersList.size());
-    engine::Ref<LetterNumberLesson> self(this);
-    for (int i = 0; i < k && i < static_cast<int>(oldobjArr.size()); ++i) {
-        Object* digit = oldobjArr[static_cast<size_t>(i)].get();
+    const int k = static_cast<int>(placedDigits_.size());
+    engine::Ref<NumberSequence> self(this);
+    for (int i = 0; i < k && i < static_cast<int>(digits.size()); ++i) {
+        Object* digit = digits[static_cast<size_t>(i)].get();
         Object* place = measure ? measure->child(m - k + i) : nullptr;
         if (!digit || !place) continue;
         if (engine::Image* image = imageOf(digit)) {
@@ -647,8 +718,8 @@ void LetterNumberLesson::SetAfterEqualLerpSet() {
         Object* figure = figureOf(digit);
         if (figure) figure->setActive(true);
         const engine::Vec3 to = place->position();
-        const engine::Vec3 size = origionalsizenumbersArr[static_cast<size_t>(i)];
-        const engine::Vec3 scale = origionalscalesArr[static_cast<size_t>(i)];
+        const engine::Vec3 size = digitSizes_[static_cast<size_t>(i)];
+        const engine::Vec3 scale = figureScales_[static_cast<size_t>(i)];
         engine::tween::move(digit, {to.x, to.y, 0}, 1).ease(engine::Ease::InOutSine).linkTo(digit);
         engine::tween::size(digit, {size.x, size.y}, 1).ease(engine::Ease::InSine).linkTo(digit);
         const float fit = lessonRow() ? lessonRow()->localScale().x : 1;
@@ -660,16 +731,16 @@ void LetterNumberLesson::SetAfterEqualLerpSet() {
             .ease(engine::Ease::InOutSine)
             .linkTo(figure)
             .onComplete([self] {
-                LetterNumberLesson* s = self.get();
-                if (!s || ++s->_valueCall != static_cast<int>(s->oldobjArr.size())) return;
-                s->_valueCall = 0;
-                if (engine::AudioSource* top = s->_playOnTopAudioSource.get()) top->stop();
+                NumberSequence* s = self.get();
+                if (!s || ++s->tweensEnded_ != static_cast<int>(s->digits.size())) return;
+                s->tweensEnded_ = 0;
+                if (engine::AudioSource* top = s->lesson()._playOnTopAudioSource.get()) top->stop();
                 s->startRoutine(s->ClosingSentence());
             });
     }
 }
 
-engine::Routine LetterNumberLesson::ClosingSentence() {
+engine::Routine NumberSequence::ClosingSentence() {
     if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get()) {
         const engine::AudioClip clip = s->allclipsArr[NumberSentenceVoice::kNumberSlot];
         if (engine::AudioSource* source = s->Source(); source && clip) {
@@ -681,8 +752,8 @@ engine::Routine LetterNumberLesson::ClosingSentence() {
     Object* row = lessonRow();
     if (!row) co_return;
     const int count = row->childCount();
-    _fadeCount = 0;
-    engine::Ref<LetterNumberLesson> self(this);
+    fadesEnded_ = 0;
+    engine::Ref<NumberSequence> self(this);
     int faded = 0;
     for (int i = 0; i < count; ++i) {
         Object* child = row->child(i);
@@ -693,19 +764,19 @@ engine::Routine LetterNumberLesson::ClosingSentence() {
             .ease(engine::Ease::InSine)
             .linkTo(child)
             .onComplete([self, count] {
-                LetterNumberLesson* s = self.get();
-                if (s && ++s->_fadeCount == count) s->ReturnNumber();
+                NumberSequence* s = self.get();
+                if (s && ++s->fadesEnded_ == count) s->ReturnNumber();
             });
     }
     // A row without figures has nothing to fade: the number comes back at once.
-    if (faded < count) _fadeCount += count - faded;
+    if (faded < count) fadesEnded_ += count - faded;
     if (faded == 0) ReturnNumber();
 }
 
-void LetterNumberLesson::ReturnNumber() {
+void NumberSequence::ReturnNumber() {
     Object* row = lessonRow();
     if (!row) return;
-    for (auto& d : oldobjArr)
+    for (auto& d : digits)
         if (Object* digit = d.get()) digit->setParent(row, true);
     // The number goes home at its own size: the row takes its plain scale back, the pieces that
     // stay in it have faded.
@@ -718,34 +789,34 @@ void LetterNumberLesson::ReturnNumber() {
             row->child(i)->setLocalScale({1, 1, 1});
         }
     }
-    const int k = static_cast<int>(oldobjArr.size());
+    const int k = static_cast<int>(digits.size());
     const int count = row->childCount();
-    for (int i = 0; i < k && i < static_cast<int>(posArr.size()); ++i) {
+    for (int i = 0; i < k && i < static_cast<int>(digitHomes.size()); ++i) {
         Object* digit = row->child(count - k + i);
         if (!digit) continue;
-        const engine::Vec3 to = posArr[static_cast<size_t>(i)];
+        const engine::Vec3 to = digitHomes[static_cast<size_t>(i)];
         engine::tween::move(digit, {to.x, to.y, 0}, 1).ease(engine::Ease::InOutSine).linkTo(digit);
     }
-    invoke("InvokeParticles", 1);
-    invoke("SetTimeLine", _numberAnimTime + 1);
+    invoke("CelebrateNumber", 1);
+    lesson().invoke("SetTimeLine", lesson()._numberAnimTime + 1);
 }
 
-void LetterNumberLesson::ShowNumberClip() {
-    if (spellCompleteObjPrefab) return;
-    spellCompleteObjPrefab = timelineNumberObj;
-    engine::Ref<LetterNumberLesson> self(this);
+void NumberSequence::ShowClip() {
+    if (lesson().spellCompleteObjPrefab) return;
+    lesson().spellCompleteObjPrefab = clip;
+    engine::Ref<NumberSequence> self(this);
     auto reveal = [self] {
-        LetterNumberLesson* s = self.get();
+        NumberSequence* s = self.get();
         if (!s) return;
-        if (Object* above = s->allAboveObj.get()) above->setActive(false);
-        if (engine::Canvas* canvas = s->playScreenCanvas.get()) {
+        if (Object* above = s->lesson().allAboveObj.get()) above->setActive(false);
+        if (engine::Canvas* canvas = s->lesson().playScreenCanvas.get()) {
             canvas->renderMode = engine::Canvas::CameraSpace;
-            canvas->worldCamera = s->playScreenCamera;
+            canvas->worldCamera = s->lesson().playScreenCamera;
         }
-        if (Object* clip = s->spellCompleteObjPrefab.get()) clip->setActive(true);
+        if (Object* shown = s->lesson().spellCompleteObjPrefab.get()) shown->setActive(true);
         if (FeedbackManager* fm = FeedbackManager::instance.get()) fm->MethodForStopCoroutine();
     };
-    if (Object* above = allAboveObj.get())
+    if (Object* above = lesson().allAboveObj.get())
         engine::tween::scale(above, engine::Vec3{0, 0, 0}, 0.2f)
             .ease(engine::Ease::InSine)
             .linkTo(above)
@@ -756,20 +827,47 @@ void LetterNumberLesson::ShowNumberClip() {
 
 // ---- Between items -------------------------------------------------------------------------
 
-void LetterNumberLesson::ResetEditorObjects() {
-    if (!isNumberLesson()) return;
+void NumberSequence::End() {
     // The sequence's own routines and calls belong to the item that is going.
     stopAllRoutines();
     cancelInvoke();
-    if (Object* p = particlesObjOPrefab.get()) Object::destroyImmediate(p);
+    if (Object* p = particles.get()) Object::destroyImmediate(p);
     // The clip cloned for an item that never reached it would stay behind, inactive, at every step.
-    if (Object* clip = timelineNumberObj.get())
-        if (clip != spellCompleteObjPrefab.get()) Object::destroyImmediate(clip);
-    for (Object* tf : {changeParentTF.get(), dupllicateObjectTF.get(), parentForSizeTF.get()}) {
+    if (Object* made = clip.get())
+        if (made != lesson().spellCompleteObjPrefab.get()) Object::destroyImmediate(made);
+    for (Object* tf : {lesson().changeParentTF.get(), lesson().dupllicateObjectTF.get(),
+                       lesson().parentForSizeTF.get()}) {
         setRowLayout(tf, true);
         destroyChildren(tf);
     }
-    for (Object* tf : {lessonRow(), dupllicateObjectTF.get()})
+    for (Object* tf : {lessonRow(), lesson().dupllicateObjectTF.get()})
         if (tf) tf->setLocalScale({1, 1, 1});
     if (NumberSentenceVoice* s = NumberSentenceVoice::instance.get()) s->ResetValue();
+    Object::destroy(this);
 }
+
+// ---- What the lesson's content-bound steps reach ----------------------------------------------
+
+namespace {
+NumberSequence* sequenceOf(LetterNumberLesson& lesson) {
+    return dynamic_cast<NumberSequence*>(lesson.itemSequence.get());
+}
+}  // namespace
+
+void LetterNumberLesson::LoadTimeLineAfterSometimesInNumbers() {
+    if (NumberSequence* s = sequenceOf(*this)) s->LoadClip();
+}
+void LetterNumberLesson::InvokeParticles() {
+    if (NumberSequence* s = sequenceOf(*this)) s->CelebrateNumber();
+}
+void LetterNumberLesson::SetAlphaOneAnim() {
+    if (NumberSequence* s = sequenceOf(*this)) s->FadeInDigits();
+}
+void LetterNumberLesson::SetParentOfRightSideObject() {
+    if (NumberSequence* s = sequenceOf(*this)) s->MakeSentence();
+}
+void LetterNumberLesson::SetAfterEqualLerpSet() {
+    if (NumberSequence* s = sequenceOf(*this)) s->BringNumberDown();
+}
+
+ENGINE_REGISTER_COMPONENT(NumberSequence);
