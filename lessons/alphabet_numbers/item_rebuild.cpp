@@ -121,7 +121,7 @@ void FadeInDataForAlphabet() {
     if (pop) pop->ValueReset();
     lesson->ResetEditorObjects();
     lesson->DataResetForNextPrevious();
-    PieceIdlePrompt::allcharlist.clear();
+    LessonIdlePrompt::ForgetEveryPiece(lesson->object());
     if (row) row->setActive(true);
     lesson->AssignValueStart();
 }

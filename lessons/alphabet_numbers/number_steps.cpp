@@ -399,7 +399,7 @@ void LetterNumberLesson::NumberPhaseComplete(PieceTarget& target) {
             isFirstPartOfNumberCompleteFromDestoryObject = true;
             progress.placed = progress.targets = 0;
             progress.completionRun = false;
-            PieceAnimation::playAll.reset();
+            OpenLesson::CastOf(target.object()).all.clear();
         }
         if (numberPhase)
             for (Object* piece : pieces) {

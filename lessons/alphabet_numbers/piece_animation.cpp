@@ -5,20 +5,12 @@
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
-#include "lessons/alphabet_numbers/piece_idle_prompt.h"
 #include "lessons/alphabet_numbers/piece_target.h"
+#include "lessons/common/idle_prompt.h"
 #include "lessons/common/lesson_progress.h"
 #include "shell/category.h"
 
 namespace {
-const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        PieceAnimation::playAll.reset();
-        PieceAnimation::stopAll.reset();
-    });
-    return true;
-}();
-
 constexpr float kGlyphPlay = 1.8f;      // a letter glyph pressed during the lesson
 constexpr float kPicturePlay = 1.2f;    // a picture pressed during the lesson, a number piece
 constexpr float kCapitalCheer = 1.5f;   // a capital glyph at the celebration
@@ -38,10 +30,7 @@ void PieceAnimation::start() {
         if (auto* figure = third ? third->getComponent<engine::SkeletonGraphic>() : nullptr)
             figure->setAnimation(0, stopAnimationName, true);
     }
-    if (!playAll) playAll.emplace();
-    if (!stopAll) stopAll.emplace();
-    playAll->add(this, &PieceAnimation::PlayAnim);
-    stopAll->add(this, &PieceAnimation::StopAnim);
+    OpenLesson::CastOf(object()).Join(*this);
     invoke("AssignParts", 1);
 }
 
@@ -125,7 +114,7 @@ void PieceAnimation::update() {
 }
 
 void PieceAnimation::onPointerDown(engine::PointerEvent&) {
-    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     if (OpenLesson::Of(object()).completionRun) return;
     object().setAsLastSibling();
     PlayAnim();
@@ -148,7 +137,7 @@ void PieceAnimation::onPointerDown(engine::PointerEvent&) {
 }
 
 void PieceAnimation::onPointerUp(engine::PointerEvent&) {
-    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     if (LetterNumberLesson* lesson = LetterNumberLesson::instance.get())
         lesson->previousObj = gameObject();
     bool done = OpenLesson::Of(object()).completionRun;
@@ -162,7 +151,7 @@ void PieceAnimation::onPointerUp(engine::PointerEvent&) {
 }
 
 void PieceAnimation::onDisable() {
-    playAll.reset();
+    if (LessonCast* cast = OpenLesson::FindCast(&object())) cast->all.clear();
     _isPlaying = false;
     isAlphabet = false;
 }

@@ -231,7 +231,7 @@ void PieceTarget::SpellIsComlt() {
     } else if (lesson) {
         lesson->NumberPhaseComplete(*this);
     }
-    if (PieceAnimation::playAll) PieceAnimation::playAll->fire();
+    OpenLesson::CastOf(object()).PlayAll();
     if (letters && lesson)
         if (engine::Object* win = lesson->winPaticlesPrefab.get()) win->setActive(true);
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))

@@ -88,7 +88,7 @@ TEST_F(LettersTest, PlacedLettersNeverComeAliveByThemselves) {
     makeParent(2.5f, 0.5f);
     for (char c : std::string("DOG")) makeLetter(c);
     run(0.6);
-    ASSERT_EQ(WordIdlePrompt::allcharlist.size(), 3u);
+    ASSERT_EQ(cast().idle.size(), 3u);
     removeFromIdleList(letters[0]);
     removeFromIdleList(letters[2]);
 
@@ -110,7 +110,7 @@ TEST_F(LettersTest, TouchingALetterStopsTheLivingOneFirst) {
     for (char c : std::string("SUN")) makeLetter(c);
     run(0.5 + 2 + 0.1);
     ASSERT_EQ(alive().size(), 1u);
-    CharAnimation* living = WordIdlePrompt::currentpic.get();
+    CharAnimation* living = prompted();
     ASSERT_NE(living, nullptr);
     CharAnimation* touched = living == letters[0] ? letters[1] : letters[0];
 
@@ -182,8 +182,8 @@ TEST_F(LettersTest, LaterItemsWaitFifteenSeconds) {
 
     // The word-lesson reset: values first, the old letters go, the new ones come, then the restart.
     idle->ResetValue();
-    EXPECT_FALSE(WordIdlePrompt::currentpic);
-    EXPECT_TRUE(WordIdlePrompt::allcharlist.empty());
+    EXPECT_FALSE(prompted());
+    EXPECT_TRUE(cast().idle.empty());
     for (CharAnimation* a : letters) Object::destroyImmediate(&a->object());
     letters.clear();
     for (char c : std::string("PIG")) makeLetter(c);
@@ -194,7 +194,7 @@ TEST_F(LettersTest, LaterItemsWaitFifteenSeconds) {
     ASSERT_EQ(later.size(), 1u);
     EXPECT_NEAR(later[0].from - restart, 1 + 15, kTol);
     EXPECT_EQ(idle->idelTime, 15);
-    EXPECT_EQ(WordIdlePrompt::allcharlist.size(), 3u);
+    EXPECT_EQ(cast().idle.size(), 3u);
     EXPECT_TRUE(engine::logHistory().empty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(LettersTest, TouchesKeepTheTimerFromRunningOut) {
         idle->ResetTime();
     }
     EXPECT_TRUE(alive().empty());
-    EXPECT_FALSE(WordIdlePrompt::currentpic);
+    EXPECT_FALSE(prompted());
 }
 
 // Completion plays every letter; from then on neither the finger nor a pending idle stop ends
@@ -219,8 +219,7 @@ TEST_F(LettersTest, ACompleteWordKeepsEveryLetterPlaying) {
     ASSERT_EQ(alive().size(), 1u);
 
     progress().complete = true;
-    ASSERT_TRUE(CharAnimation::playAll.has_value());
-    CharAnimation::playAll->fire();
+    cast().PlayAll();
     EXPECT_EQ(alive().size(), 4u);
     press(&letters[2]->object());
     lift(&letters[2]->object());
