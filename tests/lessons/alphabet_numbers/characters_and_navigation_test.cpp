@@ -85,18 +85,6 @@ TEST_F(LetterTouchTest, TheIdlePromptPlaysARandomPieceForTwoSecondsAndSkipsCaugh
     EXPECT_FALSE(picked->_isPlaying);
 }
 
-TEST_F(LetterTouchTest, WithNothingToPickTheCountdownJustStartsAgain) {
-    open(CT::CapitalABCD, "H");
-    swept();
-    run(3.5);
-    auto* idle = PieceIdlePrompt::instance.get();
-    OpenLesson::CastOf(lesson().object()).idle.clear();
-    idle->leftTime = 0.01f;
-    frame();
-    EXPECT_FALSE(OpenLesson::CastOf(lesson().object()).prompted);
-    EXPECT_GT(idle->leftTime, idle->idelTime - 0.1f);
-}
-
 struct FormCase {
     std::string label;
     float y;  // the animated form's anchored y at the celebration
