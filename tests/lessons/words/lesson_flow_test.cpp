@@ -75,18 +75,30 @@ struct ButtonsTest : WordLessonTest {
     bool shown(engine::Ref<Object> o) const { return o->activeSelf(); }
 };
 
+// The ends are read from the open train, whatever its category (the word train's last wagon
+// holds the content key YUMYUM under the label "Yum-Yum"); an item not on the train keeps both.
 TEST_F(ButtonsTest, NextAndPreviousHideAtTheEndsOfTheTrain) {
     struct Case {
         CT category;
+        std::vector<std::string> train;
         const char* item;
         bool next, prev;
     };
-    const std::vector<std::string> labels{"Circle", "Heart", "Star"};
-    open(CT::shape, "heart", labels);
+    const std::vector<std::string> words{"Apple", "Cat", "Yum-Yum"};
+    const std::vector<std::string> shapes{"Circle", "Heart", "Star"};
+    open(CT::shape, "heart", shapes);
     GamePlayScreenScripts& g = *GamePlayScreenScripts::instance;
-    for (Case c : {Case{CT::words, "ZIGZAG", false, true}, Case{CT::words, "ANGRY", true, false},
-                   Case{CT::words, "STAR", true, true}, Case{CT::shape, "STAR", false, true},
-                   Case{CT::shape, "CIRCLE", true, false}, Case{CT::shape, "HEART", true, true}}) {
+    for (const Case& c :
+         {Case{CT::words, words, "YUMYUM", false, true},
+          Case{CT::words, words, "APPLE", true, false}, Case{CT::words, words, "CAT", true, true},
+          Case{CT::words, words, "ZIGZAG", true, true},
+          Case{CT::shape, shapes, "STAR", false, true},
+          Case{CT::shape, shapes, "CIRCLE", true, false},
+          Case{CT::shape, shapes, "HEART", true, true}}) {
+        hometest::TrainSpec spec;
+        spec.labels = c.train;
+        spec.wagons = static_cast<int>(c.train.size());
+        context->trainScroll = makeTrain(spec);
         Category::categorytype = c.category;
         LevelScreenEvent::loadObject = c.item;
         g.DataResetStart();
