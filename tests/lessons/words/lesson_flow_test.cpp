@@ -46,14 +46,8 @@ TEST_F(PopInTest, AOneLetterWordHasNoWaveAndIsDisposed101SecondsAfterFeelData) {
     EXPECT_FALSE(pop().isWave);
 }
 
-TEST_F(PopInTest, LettersScatterToLowerAndUpperSlotsAlternately) {
-    watch("cat");
-    // Letter 0 to a lower slot, letter 1 to an upper one, letter 2 lower again.
-    float row = data().object().position().y;
-    EXPECT_LT(pop().rvrandomposesArr[0].y, row);
-    EXPECT_GT(pop().rvrandomposesArr[1].y, row);
-    EXPECT_LT(pop().rvrandomposesArr[2].y, row);
-}
+// The scatter to the slots and its end at the first drag are tested over every kind in
+// tests/lessons/common/pop_in_test.cpp.
 
 struct PanelTest : WordLessonTest {};
 
