@@ -110,17 +110,13 @@ void PiecePopIn::PlayReverseForNumbers() {
 }
 
 void PiecePopIn::LateCal() {
-    if (engine::Object* row = allCharactorTF.get())
-        if (auto* layout = row->getComponent<engine::RowLayout>()) layout->setEnabled(false);
-    for (engine::StateAnimator* a : {destroyObjAnimator.get(), carRunAnimator.get()})
-        if (a) a->object().setActive(true);
+    // Letter lessons play the authored sweep; the number lessons drive theirs across.
     if (!LetterNumberLesson::isNumberLesson()) {
-        for (engine::StateAnimator* a : {destroyObjAnimator.get(), carRunAnimator.get()})
-            if (a) a->play(kLetterSweep);
+        StartSweep(kLetterSweep, kLetterSweep);
     } else {
+        StartSweep(nullptr, nullptr);
         startRoutine(Sweep(!numberPhase()));
     }
-    _isDispos = true;
 }
 
 engine::Routine PiecePopIn::Sweep(bool reverse) {

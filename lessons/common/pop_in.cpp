@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "lessons/common/lesson_progress.h"
 
 namespace {
@@ -109,6 +110,20 @@ void LessonPopIn::KeepTargetsInPlayArea() {
         const float minX = lu.x + half, maxX = rd.x - half, minY = rd.y + half, maxY = lu.y - half;
         t.x = minX <= maxX ? std::clamp(t.x, minX, maxX) : (lu.x + rd.x) / 2;
         t.y = minY <= maxY ? std::clamp(t.y, minY, maxY) : (lu.y + rd.y) / 2;
+    }
+}
+
+void LessonPopIn::StartSweep(const char* sweepState, const char* carState) {
+    if (engine::Object* row = allCharactorTF.get())
+        if (auto* layout = row->getComponent<engine::RowLayout>()) layout->setEnabled(false);
+    _isDispos = true;
+    if (engine::StateAnimator* sweep = destroyObjAnimator.get()) {
+        sweep->object().setActive(true);
+        if (sweepState) sweep->play(sweepState);
+    }
+    if (engine::StateAnimator* car = carRunAnimator.get()) {
+        car->object().setActive(true);
+        if (carState) car->play(carState);
     }
 }
 

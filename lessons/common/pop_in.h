@@ -94,6 +94,10 @@ class LessonPopIn : public engine::Component {
     // Keeps every piece's slot position inside the play area between the scene objects "LeftUp"
     // and "RightDown", with room for its tilt and the spin it lands with.
     void KeepTargetsInPlayArea();
+    // The sweep starts: the row lets its pieces go (its layout goes off), the sweep and the car
+    // show and play their states `sweepState` and `carState` (null: the kind drives them itself),
+    // and freed pieces fly from now on.
+    void StartSweep(const char* sweepState, const char* carState);
     // The wave begins 0.2 s from now.
     void StartWaveSoon();
     // The show's per-item lists empty, the sweep and the car hide, and nothing flies.

@@ -2,7 +2,6 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "engine/ui/layout.h"
 #include "lessons/words/char_controller.h"
 
 namespace {
@@ -52,17 +51,7 @@ void WordPopIn::WavingEffect() {
 }
 
 void WordPopIn::LateCal() {
-    if (engine::Object* letters = allCharactorTF.get())
-        if (auto* row = letters->getComponent<engine::RowLayout>()) row->setEnabled(false);
-    _isDispos = true;
-    if (engine::StateAnimator* sweep = destroyObjAnimator.get()) {
-        sweep->object().setActive(true);
-        sweep->play("dispose");
-    }
-    if (engine::StateAnimator* car = carRunAnimator.get()) {
-        car->object().setActive(true);
-        car->play("dispos");
-    }
+    StartSweep("dispose", "dispos");
     blanksArr.assign(allcharController.size(), nullptr);
 }
 
