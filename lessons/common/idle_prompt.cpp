@@ -8,19 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 
-void LessonCast::PlayAll() {
-    std::vector<engine::Ref<LessonPiece>> now = all;
-    for (auto& piece : now)
-        if (LessonPiece* p = piece.get()) p->PlayAnim();
-}
-
-void LessonCast::Forget(const LessonPiece* piece) {
-    idle.erase(
-        std::remove_if(idle.begin(), idle.end(),
-                       [piece](const engine::Ref<LessonPiece>& r) { return r.get() == piece; }),
-        idle.end());
-}
-
 void LessonIdlePrompt::awake() {
     // A new prompt starts from nothing (the old item's list goes with its pieces).
     if (LessonCast* cast = OpenLesson::FindCast(&object())) cast->idle.clear();

@@ -29,8 +29,9 @@ struct LessonCast {
     // The piece the idle prompt brought alive last.
     engine::Ref<LessonPiece> prompted;
 
-    // Joins the celebration (the piece's start).
-    void Join(LessonPiece& piece) { all.emplace_back(&piece); }
+    // Joins the celebration (the piece's start); the pieces of earlier items that are gone leave
+    // the list then.
+    void Join(LessonPiece& piece);
     // Every piece that has joined and still lives plays.
     void PlayAll();
     // The piece may no longer come alive by itself.
