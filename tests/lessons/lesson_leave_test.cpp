@@ -1,5 +1,6 @@
 // Leaving a lesson is one path for every kind: the gate, the click, the already-home check, then
-// the kind's own stopping and the unload of the active scene.
+// the kind's own stopping and the unload of the active scene. Stepping along the open train (Next,
+// Previous, Restart) is one path too: the neighbour of the open item, the train's ends, the press.
 #include <gtest/gtest.h>
 
 #include <string>
