@@ -224,7 +224,7 @@ class NumberLessonKind : public PieceLessonKind {
             row->setActive(true);
         }
         if (PieceIdlePrompt* idle = PieceIdlePrompt::instance.get()) idle->ResetValue();
-        PieceIdlePrompt::allcharlist.clear();
+        LessonIdlePrompt::ForgetEveryPiece(lesson.object());
         // What the sequence had the lesson do later belongs to the item that is going too.
         lesson.stopAllRoutines();
         lesson.cancelInvoke();

@@ -237,32 +237,14 @@ void LetterNumberLesson::ShowLetterClip(bool small) {
 // ---- Navigation ---------------------------------------------------------------------------
 
 void LetterNumberLesson::StopButtonFigures() {
-    _buttonParentTF = engine::world().findWithTag("Open");
-    if (engine::Object* group = _buttonParentTF.get())
-        for (auto* figure : group->getComponentsInChildren<engine::SkeletonGraphic>(true))
-            figure->raycastTarget = false;
+    _buttonParentTF = StopButtonFiguresTakingTouches();
 }
 
 void LetterNumberLesson::Step(int step) {
-    if (!shell::InputOpen()) return;
-    const bool next = step > 0;
-    Singleton<EventLog>::Instance()->LogEventWith(
-        next ? "next_clicked" : "previous_clicked", "user_actions",
-        LevelScreenEvent::loadObject + (next ? "/next_click" : "/previous_click"));
-    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
-    shell::PlaySound("NumberClick");
-    if (next) StopButtonFigures();
-    const std::vector<std::string>* labels = shell::OpenTrainLabels();
-    if (!labels) return;
-    const int count = static_cast<int>(labels->size());
-    for (int k = next ? 0 : 1; k < count; ++k) {
-        if ((*labels)[static_cast<size_t>(k)] != LevelScreenEvent::loadObject) continue;
-        if (next && k == count - 1) return;  // the last wagon has no next
-        if (!next) StopButtonFigures();
-        LevelScreenEvent::loadObject = (*labels)[static_cast<size_t>(k + step)];
+    PressLessonStep(step, StepPress{2, true}, [this] {
+        StopButtonFigures();
         rebuildLesson();
-        return;
-    }
+    });
 }
 
 void LetterNumberLesson::OnNextButtonClick() {
@@ -274,13 +256,7 @@ void LetterNumberLesson::OnPreviousButtonClick() {
 }
 
 void LetterNumberLesson::OnReloadClick() {
-    if (!shell::InputOpen()) return;
-    Singleton<EventLog>::Instance()->LogEventWith("reload_clicked", "user_actions",
-                                                  LevelScreenEvent::loadObject + "/reload_click");
-    if (InputManager* gate = InputManager::instance.get()) gate->DelayInput(2);
-    shell::PlaySound("NumberClick");
-    StopButtonFigures();
-    rebuildLesson();
+    Step(0);
 }
 
 void LetterNumberLesson::OnClickBackScreen() {

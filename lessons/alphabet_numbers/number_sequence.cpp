@@ -473,7 +473,7 @@ void NumberSequence::EndPhase(PieceTarget& target, LessonProgress& progress) {
             numberTargetsGone_ = true;
             progress.placed = progress.targets = 0;
             progress.completionRun = false;
-            PieceAnimation::playAll.reset();
+            OpenLesson::CastOf(target.object()).all.clear();
         }
         if (wasNumberPhase)
             for (Object* piece : pieces) {

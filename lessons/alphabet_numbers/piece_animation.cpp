@@ -5,20 +5,12 @@
 #include "engine/core/world.h"
 #include "engine/motion/skeleton_figure.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
-#include "lessons/alphabet_numbers/piece_idle_prompt.h"
 #include "lessons/alphabet_numbers/piece_lesson_kind.h"
 #include "lessons/alphabet_numbers/piece_target.h"
+#include "lessons/common/idle_prompt.h"
 #include "lessons/common/lesson_progress.h"
 
 namespace {
-const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        PieceAnimation::playAll.reset();
-        PieceAnimation::stopAll.reset();
-    });
-    return true;
-}();
-
 constexpr float kPicturePlay = 1.2f;    // a number piece pressed (its trigger keeps its size)
 constexpr double kShortRelease = 0.05;  // a short number's piece stops this long after release
 
@@ -36,10 +28,7 @@ void PieceAnimation::start() {
         if (auto* figure = third ? third->getComponent<engine::SkeletonGraphic>() : nullptr)
             figure->setAnimation(0, stopAnimationName, true);
     }
-    if (!playAll) playAll.emplace();
-    if (!stopAll) stopAll.emplace();
-    playAll->add(this, &PieceAnimation::PlayAnim);
-    stopAll->add(this, &PieceAnimation::StopAnim);
+    OpenLesson::CastOf(object()).Join(*this);
     invoke("AssignParts", 1);
 }
 
@@ -119,7 +108,7 @@ void PieceAnimation::update() {
 }
 
 void PieceAnimation::onPointerDown(engine::PointerEvent&) {
-    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     if (OpenLesson::Of(object()).completionRun) return;
     object().setAsLastSibling();
     PlayAnim();
@@ -142,7 +131,7 @@ void PieceAnimation::onPointerDown(engine::PointerEvent&) {
 }
 
 void PieceAnimation::onPointerUp(engine::PointerEvent&) {
-    if (PieceAnimation* prompted = PieceIdlePrompt::currentpic.get()) prompted->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     if (LetterNumberLesson* lesson = LetterNumberLesson::instance.get())
         lesson->previousObj = gameObject();
     bool done = OpenLesson::Of(object()).completionRun;
@@ -157,7 +146,7 @@ void PieceAnimation::onPointerUp(engine::PointerEvent&) {
 }
 
 void PieceAnimation::onDisable() {
-    playAll.reset();
+    if (LessonCast* cast = OpenLesson::FindCast(&object())) cast->all.clear();
     _isPlaying = false;
     isAlphabet = false;
 }

@@ -5,8 +5,9 @@
 // animated form; released, it stops and eases back to its rest size. A letter glyph, digit or sign
 // (`isAlphabet`) swaps its picture for its animated form (second child); a picture piece keeps
 // its picture and switches the skeleton graphic of its child "Figure" from its resting to its
-// moving animation. Once the lesson is done every piece celebrates together through the shared
-// event `playAll`, and the finger changes nothing any more.
+// moving animation. Once the lesson is done every piece celebrates together (the lesson's
+// LessonCast: a piece disabled empties that list, and the pieces starting after it join it
+// again), and the finger changes nothing any more.
 //
 // How much a piece grows: during a letter lesson the glyph 1.8 times and a picture 1.2 times its
 // rest size; at the celebration a capital glyph 1.5 times, a small glyph `_scaleValue` times and a
@@ -17,7 +18,6 @@
 // much a piece grows, fill pictures, the late stop of a short number's digit).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -26,9 +26,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
 #include "engine/ui/graphic.h"
-#include "lessons/common/static_event.h"
+#include "lessons/common/lesson_piece.h"
 
-class PieceAnimation : public engine::Component {
+class PieceAnimation : public LessonPiece {
     ENGINE_COMPONENT_NAMED(PieceAnimation, "CharAnimationAlphabetNumber")
   public:
     static constexpr const char* kFigureChild = "Figure";  // a picture piece's skeleton graphic
@@ -45,14 +45,11 @@ class PieceAnimation : public engine::Component {
     float _scaleValue = 1.5f;        // a small-letter glyph's celebration size (authored)
     engine::Ref<engine::AudioSource> _charcaterAudioSource;
 
-    inline static std::optional<StaticEvent<PieceAnimation>> playAll;
-    inline static std::optional<StaticEvent<PieceAnimation>> stopAll;
-
     // The scale factor PlayAnim gives, for this piece now.
     float PlayScale() const;
 
-    void PlayAnim();
-    void StopAnim();
+    void PlayAnim() override;
+    void StopAnim() override;
     void PlaySound();
     void StopSound();
     // One second after the start: the picture and the animated form, then resting.

@@ -1,36 +1,26 @@
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
 
-#include <algorithm>
-#include <exception>
-#include <stdexcept>
-
-#include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
 #include "lessons/alphabet_numbers/letter_number_lesson.h"
-#include "lessons/alphabet_numbers/piece_target.h"
+#include "lessons/alphabet_numbers/piece_animation.h"
 
 namespace {
+constexpr float kIdleTimeBetweenItems = 15;  // seconds, a number lesson's later items
+constexpr float kNumberWatchDelay = 10;      // seconds, a number lesson's later items
+
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        PieceIdlePrompt::allcharlist.clear();
-        PieceIdlePrompt::instance = nullptr;
-        PieceIdlePrompt::currentpic = nullptr;
-    });
+    engine::World::addStaticReset([] { PieceIdlePrompt::instance = nullptr; });
     return true;
 }();
 }  // namespace
 
-void PieceIdlePrompt::Forget(const PieceAnimation* piece) {
-    auto& list = allcharlist;
-    list.erase(
-        std::remove_if(list.begin(), list.end(),
-                       [piece](const engine::Ref<PieceAnimation>& r) { return r.get() == piece; }),
-        list.end());
+void PieceIdlePrompt::Forget(const LessonPiece* piece) {
+    if (!piece) return;
+    if (LessonCast* cast = OpenLesson::FindCast(&piece->object())) cast->Forget(piece);
 }
 
 void PieceIdlePrompt::awake() {
-    allcharlist.clear();
+    LessonIdlePrompt::awake();
     instance = this;
 }
 
@@ -39,61 +29,17 @@ void PieceIdlePrompt::start() {
     CallLateCall(checkAfterSec);
 }
 
-void PieceIdlePrompt::CallLateCall(float timefordatafeel) {
-    invoke("StartChecking", timefordatafeel);
-}
-
-void PieceIdlePrompt::StartChecking() {
-    leftTime = idelTime;
-    allCharsAnimArr.clear();
-    for (auto* c : object().getComponentsInChildren<PieceAnimation>())
-        allCharsAnimArr.emplace_back(c);
-    allcharlist.clear();
-    for (auto* c : engine::world().findObjectsOfType<PieceAnimation>()) allcharlist.emplace_back(c);
-    isStartChecking = true;
-}
-
-void PieceIdlePrompt::update() {
-    if (!isStartChecking || OpenLesson::Of(object()).completionRun) return;
-    leftTime -= float(engine::gameTime().deltaTime());
-    if (leftTime > 0) return;
-    leftTime = idelTime;
-    Prompt();
-}
-
-void PieceIdlePrompt::Prompt() {
-    if (allcharlist.empty()) return;
-    try {
-        int n = static_cast<int>(allcharlist.size());
-        currentpic = allcharlist[static_cast<size_t>(engine::platform().random().range(0, n))];
-        PieceAnimation* piece = currentpic.get();
-        if (!piece) throw std::runtime_error("the picked piece no longer exists");
-        piece->PlayAnim();
-        prompted_ = currentpic;
-        invoke("StopPrompt", kPromptSeconds);
-    } catch (const std::exception& ex) {
-        engine::logLine(std::string("ex : ") + ex.what());
-    }
-}
-
-void PieceIdlePrompt::StopPrompt() {
-    // The celebration keeps every piece playing; a prompt that ends then leaves its piece alone.
-    if (OpenLesson::Of(object()).completionRun) return;
-    if (PieceAnimation* piece = prompted_.get()) piece->StopAnim();
-}
-
-void PieceIdlePrompt::ResetTime() {
-    leftTime = idelTime;
+std::vector<LessonPiece*> PieceIdlePrompt::LessonPieces() const {
+    std::vector<LessonPiece*> pieces;
+    for (PieceAnimation* c : engine::world().findObjectsOfType<PieceAnimation>())
+        pieces.push_back(c);
+    return pieces;
 }
 
 void PieceIdlePrompt::ResetValue() {
-    isStartChecking = false;
-    idelTime = 15;
-    leftTime = 0;
-    checkAfterSec = 10;
-    allCharsAnimArr.clear();
-    allcharlist.clear();
-    currentpic = nullptr;
+    StopWatching();
+    idelTime = kIdleTimeBetweenItems;
+    checkAfterSec = kNumberWatchDelay;
 }
 
 ENGINE_REGISTER_COMPONENT(PieceIdlePrompt);

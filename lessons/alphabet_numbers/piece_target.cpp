@@ -192,7 +192,7 @@ void PieceTarget::SpellIsComlt() {
         kind->PhaseComplete(lesson, *this, p);
     else
         p.completionRun = true;
-    if (PieceAnimation::playAll) PieceAnimation::playAll->fire();
+    OpenLesson::CastOf(object()).PlayAll();
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);
 }

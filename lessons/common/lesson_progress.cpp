@@ -13,19 +13,36 @@ const engine::Object& rootOf(const engine::Object& o) {
 
 }  // namespace
 
-LessonProgress* OpenLesson::Find(const engine::Object* inLesson) {
+OpenLesson* OpenLesson::FindOpen(const engine::Object* inLesson) {
     if (!inLesson) return nullptr;
     const engine::Object& root = rootOf(*inLesson);
     if (engine::Scene* scene = root.scene())
         for (const auto& r : scene->roots())
-            if (OpenLesson* open = r->getComponent<OpenLesson>()) return &open->progress;
-    OpenLesson* open = root.getComponent<OpenLesson>();
+            if (OpenLesson* open = r->getComponent<OpenLesson>()) return open;
+    return root.getComponent<OpenLesson>();
+}
+
+OpenLesson& OpenLesson::OpenOf(const engine::Object& inLesson) {
+    if (OpenLesson* found = FindOpen(&inLesson)) return *found;
+    return *const_cast<engine::Object&>(rootOf(inLesson)).addComponent<OpenLesson>();
+}
+
+LessonProgress* OpenLesson::Find(const engine::Object* inLesson) {
+    OpenLesson* open = FindOpen(inLesson);
     return open ? &open->progress : nullptr;
 }
 
 LessonProgress& OpenLesson::Of(const engine::Object& inLesson) {
-    if (LessonProgress* found = Find(&inLesson)) return *found;
-    return const_cast<engine::Object&>(rootOf(inLesson)).addComponent<OpenLesson>()->progress;
+    return OpenOf(inLesson).progress;
+}
+
+LessonCast* OpenLesson::FindCast(const engine::Object* inLesson) {
+    OpenLesson* open = FindOpen(inLesson);
+    return open ? &open->cast : nullptr;
+}
+
+LessonCast& OpenLesson::CastOf(const engine::Object& inLesson) {
+    return OpenOf(inLesson).cast;
 }
 
 ENGINE_REGISTER_COMPONENT(OpenLesson);

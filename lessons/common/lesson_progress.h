@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "lessons/common/lesson_piece.h"
 
 struct LessonProgress {
     // ---- Dragging
@@ -34,10 +35,18 @@ class OpenLesson : public engine::Component {
     ENGINE_COMPONENT(OpenLesson)
   public:
     LessonProgress progress;
+    LessonCast cast;  // the lesson's pieces as its shared moments reach them
 
     // The progress of the lesson scene `inLesson` belongs to (added to the scene's first root
     // object at the first ask).
     static LessonProgress& Of(const engine::Object& inLesson);
     // The progress, if the scene has one already (never adds one: for a lesson going away).
     static LessonProgress* Find(const engine::Object* inLesson);
+    // The same for the lesson's pieces.
+    static LessonCast& CastOf(const engine::Object& inLesson);
+    static LessonCast* FindCast(const engine::Object* inLesson);
+
+  private:
+    static OpenLesson* FindOpen(const engine::Object* inLesson);
+    static OpenLesson& OpenOf(const engine::Object& inLesson);
 };

@@ -294,30 +294,13 @@ void TraceLesson::Finish() {
 // ---- Navigation --------------------------------------------------------------------------------
 
 void TraceLesson::UpdateStepButtons() {
-    const std::vector<std::string>* labels = shell::OpenTrainLabels();
-    const std::string& at = LevelScreenEvent::loadObject;
-    const bool first = !labels || labels->empty() || labels->front() == at;
-    const bool last = !labels || labels->empty() || labels->back() == at;
-    if (engine::Object* prev = prevButton.get()) prev->setActive(!first);
-    if (engine::Object* next = nextButton.get()) next->setActive(!last);
+    const TrainEnds ends = OpenItemEnds();
+    if (engine::Object* prev = prevButton.get()) prev->setActive(!ends.first);
+    if (engine::Object* next = nextButton.get()) next->setActive(!ends.last);
 }
 
 void TraceLesson::Step(int step) {
-    if (!shell::InputOpen()) return;
-    const bool next = step > 0;
-    Singleton<EventLog>::Instance()->LogEventWith(
-        next ? "next_clicked" : "previous_clicked", "user_actions",
-        LevelScreenEvent::loadObject + (next ? "/next_click" : "/previous_click"));
-    shell::DelayInput(1);
-    shell::PlaySound("NumberClick");
-    const std::vector<std::string>* labels = shell::OpenTrainLabels();
-    if (!labels) return;
-    auto it = std::find(labels->begin(), labels->end(), LevelScreenEvent::loadObject);
-    if (it == labels->end()) return;
-    const auto k = it - labels->begin() + step;
-    if (k < 0 || k >= static_cast<long>(labels->size())) return;
-    LevelScreenEvent::loadObject = (*labels)[static_cast<size_t>(k)];
-    Rebuild();
+    PressLessonStep(step, StepPress{1, true}, [this] { Rebuild(); });
 }
 
 void TraceLesson::OnNextButtonClick() {
@@ -329,12 +312,7 @@ void TraceLesson::OnPreviousButtonClick() {
 }
 
 void TraceLesson::OnReloadClick() {
-    if (!shell::InputOpen()) return;
-    Singleton<EventLog>::Instance()->LogEventWith("reload_clicked", "user_actions",
-                                                  LevelScreenEvent::loadObject + "/reload_click");
-    shell::DelayInput(1);
-    shell::PlaySound("NumberClick");
-    Rebuild();
+    Step(0);
 }
 
 void TraceLesson::Rebuild() {

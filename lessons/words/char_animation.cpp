@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "lessons/common/idle_prompt.h"
 #include "lessons/common/lesson_progress.h"
-#include "lessons/words/word_idle_prompt.h"
-#include "lessons/words/word_outline.h"
 
 namespace {
 
@@ -13,23 +12,12 @@ constexpr float kPlayScale = 1.2f;     // a playing letter's growth
 constexpr int kAnimatedFormChild = 2;  // children: 0 trigger, 1 particles, 2 animated form
 constexpr double kAssignRetry = 1;     // seconds between looks for the animated form
 
-const bool kResetRegistered = [] {
-    engine::World::addStaticReset([] {
-        CharAnimation::playAll.reset();
-        CharAnimation::stopAll.reset();
-    });
-    return true;
-}();
-
 }  // namespace
 
 void CharAnimation::start() {
     _charcaterAudioSource = object().getComponent<engine::AudioSource>();
     _orginal = object().localScale();
-    if (!playAll) playAll.emplace();
-    if (!stopAll) stopAll.emplace();
-    playAll->add(this, &CharAnimation::PlayAnim);
-    stopAll->add(this, &CharAnimation::StopAnim);
+    OpenLesson::CastOf(object()).Join(*this);
     if (object().childCount() > kAnimatedFormChild) {
         AssignParts();
     } else {
@@ -77,10 +65,10 @@ void CharAnimation::StopSound() {
 }
 
 // Once the word is complete every letter plays, and a finger changes nothing: not even the letter
-// the idle timer brought alive last is stopped, or it would drop out of the celebration.
+// the idle prompt brought alive last is stopped, or it would drop out of the celebration.
 void CharAnimation::onPointerDown(engine::PointerEvent&) {
     if (OpenLesson::Of(object()).complete) return;
-    if (WordIdlePrompt::currentpic) WordIdlePrompt::currentpic->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     object().setAsLastSibling();  // drawn over the other letters while it is held
     PlayAnim();
     PlaySound();
@@ -88,7 +76,7 @@ void CharAnimation::onPointerDown(engine::PointerEvent&) {
 
 void CharAnimation::onPointerUp(engine::PointerEvent&) {
     if (OpenLesson::Of(object()).complete) return;
-    if (WordIdlePrompt::currentpic) WordIdlePrompt::currentpic->StopAnim();
+    LessonIdlePrompt::StopPromptedPiece(object());
     StopAnim();
     StopSound();
 }

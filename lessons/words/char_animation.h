@@ -6,17 +6,15 @@
 // letter starts, which is why the form may be taken a second or more later).
 //
 // The finger on a letter plays it and its long sound; lifting the finger stops both. Before that,
-// the letter the idle timer brought alive last (WordIdlePrompt::currentpic) is stopped, so only
-// the touched letter plays. Once the word is complete (LessonProgress::complete) every letter plays
-// through `playAll` and the finger no longer changes anything.
+// the letter the idle prompt brought alive last is stopped, so only the touched letter plays. Once
+// the word is complete (LessonProgress::complete) every letter plays (the lesson's LessonCast) and
+// the finger no longer changes anything.
 //
 // While resting, the letter's first child (its "fallCal" trigger) is given the inverse of the
 // letter's growth, 2 - scale on each axis, so the trigger stays near its own size.
 // Meets: CharController and WordLetterDrag (same object; the animated form and the drag),
-// WordIdlePrompt (the idle play), WordOutline (completion: playAll, alldone).
+// WordIdlePrompt (the idle play), WordOutline (completion).
 #pragma once
-
-#include <optional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
@@ -24,16 +22,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/schema.h"
 #include "engine/ui/graphic.h"
-#include "lessons/common/static_event.h"
+#include "lessons/common/lesson_piece.h"
 
-class CharAnimation : public engine::Component {
+class CharAnimation : public LessonPiece {
     ENGINE_COMPONENT(CharAnimation)
   public:
-    // Every letter adds its PlayAnim to playAll and its StopAnim to stopAll; made when the first
-    // letter starts.
-    inline static std::optional<StaticEvent<CharAnimation>> playAll;
-    inline static std::optional<StaticEvent<CharAnimation>> stopAll;
-
     engine::Ref<engine::Object> animatedObj;  // the third child, once it exists
     bool _isPlaying = false;
     engine::Vec3 _orginal{1, 1, 1};  // the letter's scale when it started
@@ -41,8 +34,8 @@ class CharAnimation : public engine::Component {
     engine::Ref<engine::Image> _characterImage;
     engine::Ref<engine::AudioSource> _charcaterAudioSource;
 
-    void PlayAnim();
-    void StopAnim();
+    void PlayAnim() override;
+    void StopAnim() override;
     void PlaySound();
     void StopSound();
     // Takes the animated form once CharController has cloned it; tries again every second until

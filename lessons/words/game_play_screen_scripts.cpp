@@ -24,10 +24,6 @@ const bool kStaticsReset = [] {
     return true;
 }();
 
-bool wordsCategory() {
-    return Category::categorytype == Category::CategoryType::words;
-}
-
 void rebuildLesson() {
     if (GameController* gc = GameController::instance.get())
         DataResetForwords(*gc);
@@ -74,25 +70,13 @@ void GamePlayScreenScripts::DataResetStart() {
                 entry->timeScale = 0;
 
     // Next and previous at the ends.
-    std::string name = ResourcePaths::Upper(LevelScreenEvent::loadObject);
-    bool hideNext, hidePrev;
-    if (wordsCategory()) {
-        hideNext = name == "ZIGZAG";
-        hidePrev = name == "ANGRY";
-    } else {
-        hideNext = name == ResourcePaths::Upper(_lastWagontxt);
-        hidePrev = name == ResourcePaths::Upper(_firstWagontxt);
-    }
-    if (engine::Object* next = nextbtObj.get()) next->setActive(!hideNext);
-    if (engine::Object* prev = prevbtObj.get()) prev->setActive(!hidePrev);
+    const TrainEnds ends = OpenItemEnds();
+    if (engine::Object* next = nextbtObj.get()) next->setActive(!ends.last);
+    if (engine::Object* prev = prevbtObj.get()) prev->setActive(!ends.first);
 }
 
 void GamePlayScreenScripts::SetOffRaycastOfButtons() {
-    _buttonParentTF = engine::world().findWithTag("Open");
-    if (engine::Object* group = _buttonParentTF.get())
-        for (engine::SkeletonGraphic* figure :
-             group->getComponentsInChildren<engine::SkeletonGraphic>(true))
-            figure->raycastTarget = false;
+    _buttonParentTF = StopButtonFiguresTakingTouches();
 }
 
 void GamePlayScreenScripts::VariableReset() {
@@ -101,32 +85,11 @@ void GamePlayScreenScripts::VariableReset() {
 }
 
 void GamePlayScreenScripts::Step(int step) {
-    // One press at a time, with the click sound.
-    if (!shell::InputOpen()) return;
-    shell::DelayInput(2);
-    shell::PlaySound("NumberClick");
-
-    // Find the open item among the wagon labels.
-    const std::vector<std::string>* labels = shell::OpenTrainLabels();
-    if (!labels) return;
-    std::string current = ResourcePaths::Upper(
-        Category::LabelForContentKey(Category::categorytype, LevelScreenEvent::loadObject));
-    int count = static_cast<int>(labels->size());
-    int found = -1;
-    for (int k = step > 0 ? 0 : 1; k < count; ++k) {
-        if (step > 0 && k == count - 1) break;  // the last wagon has no next
-        if (ResourcePaths::Upper((*labels)[static_cast<size_t>(k)]) == current) {
-            found = k;
-            break;
-        }
-    }
-    if (found < 0) return;
-
-    // The neighbour, as a content key, rebuilt in place.
-    const std::string& label = (*labels)[static_cast<size_t>(found + step)];
-    LevelScreenEvent::loadObject = Category::ContentKeyForLabel(Category::categorytype, label);
-    SetOffRaycastOfButtons();
-    rebuildLesson();
+    // The word lessons' presses are not logged.
+    PressLessonStep(step, StepPress{2, false}, [this] {
+        SetOffRaycastOfButtons();
+        rebuildLesson();
+    });
 }
 
 void GamePlayScreenScripts::OnNextButtonClick() {
@@ -138,11 +101,7 @@ void GamePlayScreenScripts::OnPrevButtonClick() {
 }
 
 void GamePlayScreenScripts::OnReStartAnimbButtonClick() {
-    if (!shell::InputOpen()) return;
-    shell::DelayInput(2);
-    shell::PlaySound("NumberClick");
-    SetOffRaycastOfButtons();
-    rebuildLesson();
+    Step(0);
 }
 
 void GamePlayScreenScripts::OnBackClick() {

@@ -8,29 +8,19 @@
 
 namespace {
 const bool kStaticsReset = [] {
-    engine::World::addStaticReset([] {
-        WordLetterDrag::valassine.reset();
-        WordLetterDrag::instance = nullptr;
-    });
+    engine::World::addStaticReset([] { WordLetterDrag::instance = nullptr; });
     return true;
 }();
 }  // namespace
 
 void WordLetterDrag::awake() {
     instance = this;
-    if (!valassine) valassine.emplace();
     if (engine::Canvas* canvas = engine::ui::rootCanvasOf(object())) _playScreenCanvas = canvas;
     isOnOf = true;
     restRotation_ = object().rotation();
 }
 
-void WordLetterDrag::onEnable() {
-    if (!valassine) valassine.emplace();
-    valassine->add(this, &WordLetterDrag::ValAssine);
-}
-
 void WordLetterDrag::onDisable() {
-    if (valassine) valassine->remove(this, &WordLetterDrag::ValAssine);
     if (LessonProgress* progress = OpenLesson::Find(&object())) {
         progress->dragged = false;
         progress->canvasScaleRead = false;
@@ -73,7 +63,8 @@ bool WordLetterDrag::Free() const {
 void WordLetterDrag::OnLessonFirstDrag() {
     // Every letter stays where it is now (the flights end).
     OpenLesson::Of(object()).dragged = true;
-    if (valassine) valassine->fire();
+    for (WordLetterDrag* letter : engine::world().findObjectsOfType<WordLetterDrag>())
+        if (letter->enabled()) letter->ValAssine();
 }
 
 void WordLetterDrag::RestartIdlePrompt() {

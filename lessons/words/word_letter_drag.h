@@ -3,14 +3,12 @@
 // sweep, gliding by the authored `smooth`, its place of rest kept inside the play area between the
 // scene objects "LeftUp" and "RightDown" (half a letter in from each side).
 //
-// The lesson's first drag fires `valassine`, so every letter takes its present position as
-// `newPos`: WordPopIn stops its flights on that same drag. The first-drag flag and the
+// On the lesson's first drag every letter takes its present position as `newPos` (ValAssine):
+// WordPopIn stops its flights on that same drag. The first-drag flag and the
 // canvas's scale factor are the open lesson's (LessonProgress).
 // Meets: CharController, WordOutline, WordPopIn (LessonProgress), WordIdlePrompt
 // (ResetTime).
 #pragma once
-
-#include <optional>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -18,7 +16,6 @@
 #include "engine/core/schema.h"
 #include "engine/ui/canvas.h"
 #include "lessons/common/drag_piece.h"
-#include "lessons/common/static_event.h"
 
 class CharController;
 
@@ -33,7 +30,6 @@ class WordLetterDrag : public DragPiece {
     engine::Vec2 _halfSize;
     float smooth = 10;  // pull factor per second (authored)
 
-    inline static std::optional<StaticEvent<WordLetterDrag>> valassine;
     inline static engine::Ref<WordLetterDrag> instance;
 
     void AfterOneSecondCountSize();
@@ -42,7 +38,6 @@ class WordLetterDrag : public DragPiece {
     bool LessonDragged() const override;
 
     void awake() override;
-    void onEnable() override;
     void onDisable() override;
     void start() override;
 

@@ -183,13 +183,8 @@ void WordOutline::OnRightPos(engine::Object& letter, WordLetterDrag& drag) {
     if (isCharChecked) return;
     if (engine::AudioSource* sound = currectSoundAudioSource.get()) sound->play();
     setFor = &letter;
-    if (CharAnimation* anim = letter.getComponent<CharAnimation>()) {
-        auto& list = WordIdlePrompt::allcharlist;
-        list.erase(
-            std::remove_if(list.begin(), list.end(),
-                           [anim](const engine::Ref<CharAnimation>& r) { return r.get() == anim; }),
-            list.end());
-    }
+    if (CharAnimation* anim = letter.getComponent<CharAnimation>())
+        OpenLesson::CastOf(object()).Forget(anim);
     isCharChecked = true;
     if (auto* image = letter.getComponent<engine::Image>()) image->raycastTarget = false;
     if (auto* box = letter.getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
@@ -253,7 +248,7 @@ void WordOutline::SpellIsComlt() {
             particles->setLocalScale({s.x * 0.8f, s.y * 0.8f, s.z * 0.8f});
         }
     // Every letter comes alive.
-    if (CharAnimation::playAll) CharAnimation::playAll->fire();
+    OpenLesson::CastOf(object()).PlayAll();
     // The outlines' pictures go.
     for (engine::Object* blank : engine::world().findAllWithTag("Blank"))
         if (auto* image = blank->getComponent<engine::Image>()) image->setEnabled(false);

@@ -35,7 +35,9 @@ UPPER_X = [-560, -280, 0, 280, 560]
 LOWER_X = [-630, -378, -126, 126, 378, 630]  # one more than above: letter 0 goes below
 BUTTON = LESSON_BUTTON
 # The play area, where letters fly and are dropped, keeps clear of the controls (scene_parts.py).
-CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1250, 2.4
+# The car drives at 1042 canvas units a second and ends its run beyond the right edge of the widest
+# phone (2560 x 1080: the canvas is 2217 units wide there), where it cannot be seen.
+CAR_FROM, CAR_TO, CAR_SECONDS = -1250, 1450, 2.592
 
 
 def move_clip(name, path, frm, to, seconds, y, alpha=None):

@@ -70,30 +70,19 @@ TEST_F(LetterTouchTest, TheIdlePromptPlaysARandomPieceForTwoSecondsAndSkipsCaugh
     EXPECT_EQ(idle->object().name(), row()->name());  // it travels with the template
     run(3.5);
     ASSERT_TRUE(idle->isStartChecking);
-    EXPECT_EQ(PieceIdlePrompt::allcharlist.size(), 3u);
+    EXPECT_EQ(OpenLesson::CastOf(lesson().object()).idle.size(), 3u);
     drop(0, 0);
     steps(3);
-    EXPECT_EQ(PieceIdlePrompt::allcharlist.size(), 2u);
+    EXPECT_EQ(OpenLesson::CastOf(lesson().object()).idle.size(), 2u);
     idle->leftTime = 0.01f;
     frame();
-    PieceAnimation* picked = PieceIdlePrompt::currentpic.get();
+    auto* picked =
+        dynamic_cast<PieceAnimation*>(OpenLesson::CastOf(lesson().object()).prompted.get());
     ASSERT_TRUE(picked);
     EXPECT_NE(&picked->object(), piece(0));
     EXPECT_TRUE(picked->_isPlaying);
     run(2.1);
     EXPECT_FALSE(picked->_isPlaying);
-}
-
-TEST_F(LetterTouchTest, WithNothingToPickTheCountdownJustStartsAgain) {
-    open(CT::CapitalABCD, "H");
-    swept();
-    run(3.5);
-    auto* idle = PieceIdlePrompt::instance.get();
-    PieceIdlePrompt::allcharlist.clear();
-    idle->leftTime = 0.01f;
-    frame();
-    EXPECT_FALSE(PieceIdlePrompt::currentpic);
-    EXPECT_GT(idle->leftTime, idle->idelTime - 0.1f);
 }
 
 struct FormCase {

@@ -107,22 +107,7 @@ TEST_F(LetterPopInTest, PopStepsThenTheSweepFreesEveryPieceAndShowsItsTarget) {
     }
 }
 
-TEST_F(LetterPopInTest, PiecesFlyToLowerUpperLowerSlotsAndStopAtTheFirstDrag) {
-    open(CT::CapitalABCD, "S");
-    swept();
-    float upper = pop().allRandomPosUpTF->child(0)->position().y;
-    float lower = pop().allRandomPosDownTF->child(0)->position().y;
-    EXPECT_FLOAT_EQ(pop().rvrandomposesArr[0].y, lower);
-    EXPECT_FLOAT_EQ(pop().rvrandomposesArr[1].y, upper);
-    EXPECT_FLOAT_EQ(pop().rvrandomposesArr[2].y, lower);
-    // The first drag ends the flights where the pieces are.
-    dragTo(1, piece(1)->position(), false);
-    frames(2);
-    EXPECT_FALSE(pop().enabled());
-    Vec3 still = piece(2)->position();
-    frames(10);
-    EXPECT_EQ(piece(2)->position().x, still.x);
-    EXPECT_EQ(piece(2)->position().y, still.y);
-}
+// The scatter to the slots and its end at the first drag are tested over every kind in
+// tests/lessons/common/pop_in_test.cpp.
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The word lesson's letters as little characters: the idle timer that brings one alive, the
-// finger that plays one, and completion that plays them all.
+// The word lesson's letters as little characters: the finger that plays one (the idle prompt's
+// letter stops first), the idle prompt between items, and completion that plays them all. The idle
+// prompt itself is tested over every kind in tests/lessons/common/.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,64 +46,6 @@ std::vector<Interval> recordPlays(LettersTest& t, double seconds, bool removePic
     return out;
 }
 
-struct IdleCase {
-    float idelTime;
-};
-
-class IdleTimer : public LettersTest, public ::testing::WithParamInterface<IdleCase> {};
-
-// No touch for idelTime: one letter plays for 2 s, and the timer restarts at once, so with an
-// idelTime below 2 s the next letter starts while the first still plays; each stops 2 s after it
-// started.
-TEST_P(IdleTimer, OneLetterPlaysForTwoSecondsAndTheTimerRestartsAtOnce) {
-    const float idel = GetParam().idelTime;
-    makeParent(idel, 1);
-    for (char c : std::string("CATS")) makeLetter(c);
-    frame();
-    for (CharAnimation* a : letters) ASSERT_FALSE(formShown(a));
-
-    auto plays = recordPlays(*this, 1 + 3 * idel + 2.5, true);
-    ASSERT_GE(plays.size(), 3u);
-    for (size_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k);
-        // Each wait restarts from idelTime in the frame it ran out, so a wait may take a frame
-        // more.
-        EXPECT_NEAR(plays[k].from, 1 + double(k + 1) * (idel + 0.5 * kFrame),
-                    kTol + double(k) * 0.5 * kFrame);
-        EXPECT_NEAR(plays[k].to - plays[k].from, 2.0, kTol) << "each idle play lasts 2 s";
-        EXPECT_NE(plays[k].letter, k ? plays[k - 1].letter : -1);
-    }
-    if (idel < 2) {
-        EXPECT_LT(plays[1].from, plays[0].to) << "the second starts while the first plays";
-    } else {
-        EXPECT_GE(plays[1].from, plays[0].to);
-    }
-    EXPECT_TRUE(trace.starting("play ").empty()) << "an idle letter plays without its sound";
-}
-
-INSTANTIATE_TEST_SUITE_P(LetterIdle, IdleTimer, ::testing::Values(IdleCase{5}, IdleCase{1.5f}));
-
-// A placed letter is taken off the idle list and never comes alive by itself; with every letter
-// placed nothing plays and nothing is logged.
-TEST_F(LettersTest, PlacedLettersNeverComeAliveByThemselves) {
-    makeParent(2.5f, 0.5f);
-    for (char c : std::string("DOG")) makeLetter(c);
-    run(0.6);
-    ASSERT_EQ(WordIdlePrompt::allcharlist.size(), 3u);
-    removeFromIdleList(letters[0]);
-    removeFromIdleList(letters[2]);
-
-    auto plays = recordPlays(*this, 12, false);
-    EXPECT_GE(plays.size(), 4u);
-    for (auto& p : plays) EXPECT_EQ(p.letter, 1);
-
-    removeFromIdleList(letters[1]);
-    run(2.6);  // the last play ends
-    engine::clearLogHistory();
-    EXPECT_TRUE(recordPlays(*this, 6, false).empty());
-    EXPECT_TRUE(engine::logHistory().empty());
-}
-
 // The finger plays the letter it touches and its long sound; a letter the idle timer brought alive
 // is stopped first, and lifting the finger stops the touched one.
 TEST_F(LettersTest, TouchingALetterStopsTheLivingOneFirst) {
@@ -110,7 +53,7 @@ TEST_F(LettersTest, TouchingALetterStopsTheLivingOneFirst) {
     for (char c : std::string("SUN")) makeLetter(c);
     run(0.5 + 2 + 0.1);
     ASSERT_EQ(alive().size(), 1u);
-    CharAnimation* living = WordIdlePrompt::currentpic.get();
+    CharAnimation* living = prompted();
     ASSERT_NE(living, nullptr);
     CharAnimation* touched = living == letters[0] ? letters[1] : letters[0];
 
@@ -182,8 +125,8 @@ TEST_F(LettersTest, LaterItemsWaitFifteenSeconds) {
 
     // The word-lesson reset: values first, the old letters go, the new ones come, then the restart.
     idle->ResetValue();
-    EXPECT_FALSE(WordIdlePrompt::currentpic);
-    EXPECT_TRUE(WordIdlePrompt::allcharlist.empty());
+    EXPECT_FALSE(prompted());
+    EXPECT_TRUE(cast().idle.empty());
     for (CharAnimation* a : letters) Object::destroyImmediate(&a->object());
     letters.clear();
     for (char c : std::string("PIG")) makeLetter(c);
@@ -194,20 +137,8 @@ TEST_F(LettersTest, LaterItemsWaitFifteenSeconds) {
     ASSERT_EQ(later.size(), 1u);
     EXPECT_NEAR(later[0].from - restart, 1 + 15, kTol);
     EXPECT_EQ(idle->idelTime, 15);
-    EXPECT_EQ(WordIdlePrompt::allcharlist.size(), 3u);
+    EXPECT_EQ(cast().idle.size(), 3u);
     EXPECT_TRUE(engine::logHistory().empty());
-}
-
-// Every press or drag restarts the timer: a child who keeps touching never sees an idle play.
-TEST_F(LettersTest, TouchesKeepTheTimerFromRunningOut) {
-    makeParent(5, 0.5f);
-    for (char c : std::string("EGG")) makeLetter(c);
-    for (int i = 0; i < 8; ++i) {
-        run(4);
-        idle->ResetTime();
-    }
-    EXPECT_TRUE(alive().empty());
-    EXPECT_FALSE(WordIdlePrompt::currentpic);
 }
 
 // Completion plays every letter; from then on neither the finger nor a pending idle stop ends
@@ -219,8 +150,7 @@ TEST_F(LettersTest, ACompleteWordKeepsEveryLetterPlaying) {
     ASSERT_EQ(alive().size(), 1u);
 
     progress().complete = true;
-    ASSERT_TRUE(CharAnimation::playAll.has_value());
-    CharAnimation::playAll->fire();
+    cast().PlayAll();
     EXPECT_EQ(alive().size(), 4u);
     press(&letters[2]->object());
     lift(&letters[2]->object());

@@ -52,6 +52,8 @@ struct LettersTest : ShellTest {
     }
 
     LessonProgress& progress() const { return OpenLesson::Of(*canvas); }
+    LessonCast& cast() const { return OpenLesson::CastOf(*canvas); }
+    CharAnimation* prompted() const { return dynamic_cast<CharAnimation*>(cast().prompted.get()); }
 
     // The letters' parent with its idle timer (its authored values), in the middle of the canvas.
     void makeParent(float idelTime, float checkAfterSec) {
@@ -98,12 +100,7 @@ struct LettersTest : ShellTest {
             if (letters[i]->_isPlaying) out.push_back(int(i));
         return out;
     }
-    void removeFromIdleList(CharAnimation* a) {
-        auto& l = WordIdlePrompt::allcharlist;
-        l.erase(std::remove_if(l.begin(), l.end(),
-                               [a](const engine::Ref<CharAnimation>& r) { return r.get() == a; }),
-                l.end());
-    }
+    void removeFromIdleList(CharAnimation* a) { cast().Forget(a); }
 
     // ---- Fingers (through the event system and the canvas's raycast) ----
     static Vec2 centreOf(Object* o) { return engine::ui::screenRect(*o).center(); }

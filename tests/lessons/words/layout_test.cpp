@@ -90,6 +90,18 @@ TEST_P(LayoutTest, TheBackgroundCoversTheScreenUndistorted) {
         (Box{sun.x - 88 * k, sun.y - 88 * k, sun.x + 88 * k, sun.y + 88 * k}).inside(screen));
 }
 
+// The sweep's car drives across and parks out of sight, whatever the screen's width.
+TEST_P(LayoutTest, TheSweepCarEndsItsRunOffTheScreen) {
+    open(CT::words, "CAT");
+    untilOutlines();
+    engine::StateAnimator* car = pop().carRunAnimator.get();
+    ASSERT_NE(car, nullptr);
+    run(4);  // the run is over
+    ASSERT_TRUE(car->object().activeInHierarchy());
+    engine::Rect r = engine::ui::screenRect(car->object());
+    EXPECT_GE(r.x, float(GetParam().first)) << "the car's left edge is on the screen";
+}
+
 // 16:9, 4:3 (a tablet), 20:9 and 21:9 (long phones), a small 4:3 window.
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, LayoutTest,
                          testing::Values(std::pair{1920, 1080}, std::pair{2732, 2048},

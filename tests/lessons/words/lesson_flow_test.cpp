@@ -46,14 +46,8 @@ TEST_F(PopInTest, AOneLetterWordHasNoWaveAndIsDisposed101SecondsAfterFeelData) {
     EXPECT_FALSE(pop().isWave);
 }
 
-TEST_F(PopInTest, LettersScatterToLowerAndUpperSlotsAlternately) {
-    watch("cat");
-    // Letter 0 to a lower slot, letter 1 to an upper one, letter 2 lower again.
-    float row = data().object().position().y;
-    EXPECT_LT(pop().rvrandomposesArr[0].y, row);
-    EXPECT_GT(pop().rvrandomposesArr[1].y, row);
-    EXPECT_LT(pop().rvrandomposesArr[2].y, row);
-}
+// The scatter to the slots and its end at the first drag are tested over every kind in
+// tests/lessons/common/pop_in_test.cpp.
 
 struct PanelTest : WordLessonTest {};
 
@@ -75,18 +69,30 @@ struct ButtonsTest : WordLessonTest {
     bool shown(engine::Ref<Object> o) const { return o->activeSelf(); }
 };
 
+// The ends are read from the open train, whatever its category (the word train's last wagon
+// holds the content key YUMYUM under the label "Yum-Yum"); an item not on the train keeps both.
 TEST_F(ButtonsTest, NextAndPreviousHideAtTheEndsOfTheTrain) {
     struct Case {
         CT category;
+        std::vector<std::string> train;
         const char* item;
         bool next, prev;
     };
-    const std::vector<std::string> labels{"Circle", "Heart", "Star"};
-    open(CT::shape, "heart", labels);
+    const std::vector<std::string> words{"Apple", "Cat", "Yum-Yum"};
+    const std::vector<std::string> shapes{"Circle", "Heart", "Star"};
+    open(CT::shape, "heart", shapes);
     GamePlayScreenScripts& g = *GamePlayScreenScripts::instance;
-    for (Case c : {Case{CT::words, "ZIGZAG", false, true}, Case{CT::words, "ANGRY", true, false},
-                   Case{CT::words, "STAR", true, true}, Case{CT::shape, "STAR", false, true},
-                   Case{CT::shape, "CIRCLE", true, false}, Case{CT::shape, "HEART", true, true}}) {
+    for (const Case& c :
+         {Case{CT::words, words, "YUMYUM", false, true},
+          Case{CT::words, words, "APPLE", true, false}, Case{CT::words, words, "CAT", true, true},
+          Case{CT::words, words, "ZIGZAG", true, true},
+          Case{CT::shape, shapes, "STAR", false, true},
+          Case{CT::shape, shapes, "CIRCLE", true, false},
+          Case{CT::shape, shapes, "HEART", true, true}}) {
+        hometest::TrainSpec spec;
+        spec.labels = c.train;
+        spec.wagons = static_cast<int>(c.train.size());
+        context->trainScroll = makeTrain(spec);
         Category::categorytype = c.category;
         LevelScreenEvent::loadObject = c.item;
         g.DataResetStart();

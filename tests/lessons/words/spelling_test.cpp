@@ -266,13 +266,13 @@ TEST_F(SpellingTest, LettersPlacedBeforeEveryOutlineExistsDoNotCompleteTheWord) 
 // not among those it may bring alive: only the unplaced one comes alive by itself.
 TEST_F(SpellingTest, ALetterPlacedBeforeTheIdleTimerStartsNeverComesAliveByItself) {
     ready("cat");
-    ASSERT_FALSE(WordIdlePrompt::instance->_isStartChecking) << "placed too late for the case";
+    ASSERT_FALSE(WordIdlePrompt::instance->isStartChecking) << "placed too late for the case";
     drop(ls[0], outline(0));
     steps(4);
     drop(ls[1], outline(1));
     steps(4);
     ASSERT_TRUE(placed(ls[0]) && placed(ls[1]));
-    ASSERT_FALSE(WordIdlePrompt::instance->_isStartChecking);
+    ASSERT_FALSE(WordIdlePrompt::instance->isStartChecking);
     auto* c = ls[0]->object().getComponent<CharAnimation>();
     auto* a = ls[1]->object().getComponent<CharAnimation>();
     auto* t = ls[2]->object().getComponent<CharAnimation>();
