@@ -174,6 +174,10 @@ void PiecePopIn::OffObjectOfAnimations() {
     _incrementCount = 0;
     _objectCount = 0;
     if (engine::Object* o = at(2)) o->setActive(false);
+    // The car and its trigger have done their run: on the widest screens the place they stop at
+    // is still in sight, over the side buttons.
+    for (int i = 0; i < 2; ++i)
+        if (engine::Object* o = at(i)) o->setActive(false);
 }
 
 bool PiecePopIn::Freed(size_t k) const {

@@ -97,7 +97,11 @@ TEST_P(NumberSweepTest, TheSweepLeavesTheScreenWhenThePhaseIsDone) {
     const SweepCase& c = GetParam();
     openNumber(c.n);
     ASSERT_TRUE(numberSwept());
-    EXPECT_FALSE(sweepShown().empty());  // the car waits at the edge it drove to
+    // Once its run is over only the dust, no longer thrown, stays of the sweep: the widest phones
+    // would see the car parked at their edge.
+    const std::vector<std::string> settling{"SweepDust"};
+    frames(90);
+    EXPECT_EQ(sweepShown(), settling) << "after the number's sweep";
     placeAll();
     // The phase's completion step: the 1's task is done, a longer number goes on to its addition.
     ASSERT_TRUE(
@@ -106,7 +110,8 @@ TEST_P(NumberSweepTest, TheSweepLeavesTheScreenWhenThePhaseIsDone) {
     if (!c.addition) return;
     ASSERT_TRUE(runUntil([this] { return rowChild("plus") != nullptr; }, 6));
     ASSERT_TRUE(numberSwept());
-    EXPECT_FALSE(sweepShown().empty());
+    frames(90);
+    EXPECT_EQ(sweepShown(), settling) << "after the addition's sweep";
     placeAll();
     ASSERT_TRUE(runUntil([this] { return fm().isNumberDrag; }, 3));
     EXPECT_EQ(sweepShown(), std::vector<std::string>{}) << "addition";
