@@ -116,17 +116,34 @@ void DragPiece::SettleClearOfOtherPieces(float direction) {
         return false;
     };
     if (!covers(newPos)) return;
-    // Further on in `direction` first, then beside that; never back toward the target it left.
+    // The nearest free place on the way on in `direction` or beside it, never back toward the
+    // target it left: places a quarter of the piece's height and half its width apart, as far
+    // as the play area reaches (KeepInPlay keeps each inside it).
     const float stepY = std::max(mine.h / 4, 1.0f), stepX = std::max(mine.w / 2, 1.0f);
+    engine::Vec2 leftUp, rightDown;
+    const int sides =
+        FindPlayArea(leftUp, rightDown)
+            ? std::clamp(static_cast<int>(std::ceil((rightDown.x - leftUp.x) / stepX)), 3, 64)
+            : 3;
+    struct Place {
+        engine::Vec3 at;
+        float distance;
+    };
+    std::vector<Place> places;
     for (int k = 0; k <= 12; ++k)
-        for (int side : {0, 1, -1, 2, -2, 3, -3}) {
+        for (int side = -sides; side <= sides; ++side) {
             engine::Vec3 at = {newPos.x + side * stepX, newPos.y + direction * stepY * k, newPos.z};
             KeepInPlay(at);
             if (direction * (at.y - newPos.y) < 0) continue;
-            if (!covers(at)) {
-                newPos = at;
-                return;
-            }
+            const float dx = at.x - newPos.x, dy = at.y - newPos.y;
+            places.push_back({at, dx * dx + dy * dy});
+        }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place& a, const Place& b) { return a.distance < b.distance; });
+    for (const Place& p : places)
+        if (!covers(p.at)) {
+            newPos = p.at;
+            return;
         }
 }
 

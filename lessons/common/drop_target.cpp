@@ -68,9 +68,7 @@ void DropTarget::RejectPiece(DragPiece& piece, engine::AudioSource* error, float
     }
     const float direction = alwaysUp || piece.newPos.y > object().position().y ? 1.0f : -1.0f;
     piece.newPos.y += direction * push;
-    // Once pushed off this target, it comes to rest where it covers no other piece or outline.
-    bool stillHere = false;
-    for (engine::Collider2D* t : PieceTriggers(piece.object()))
-        stillHere = stillHere || RestingTarget(*t, piece) == this;
-    if (!stillHere && piece.SettlesClear()) piece.SettleClearOfOtherPieces(direction);
+    // It comes to rest where it covers no other piece or outline, this one included: a push too
+    // short to leave the outline would leave the piece lying over it, hiding where it belongs.
+    if (piece.SettlesClear()) piece.SettleClearOfOtherPieces(direction);
 }

@@ -154,6 +154,20 @@ TEST_F(LetterPlacementCheckTest, APushedPieceComesToRestClearOfTheOtherPieces) {
     EXPECT_EQ(trace.starting("vibrate").size(), 1u) << "one wrong answer";
 }
 
+// Dropped low on a wrong outline, the push alone would leave the piece lying over that outline's
+// top, hiding the shape the child is looking for: it goes on until it covers no outline at all.
+TEST_F(LetterPlacementCheckTest, APushTooShortToLeaveTheOutlineGoesOnUntilClearOfIt) {
+    const engine::Rect outline = engine::ui::screenRect(*target(0));
+    dragTo(1, target(0)->position() - Vec3{0, outline.h * 0.4f, 0});
+    steps(120);
+    ASSERT_FALSE(ctrl(1).isCatched);
+    ASSERT_EQ(trace.starting("vibrate").size(), 1u) << "judged wrong on the letter's outline";
+    const engine::Rect pushed = engine::ui::screenRect(*piece(1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(apart(pushed, engine::ui::screenRect(*target(i)))) << "on outline " << i;
+    EXPECT_TRUE(apart(pushed, engine::ui::screenRect(*piece(0)))) << "on the letter";
+}
+
 TEST_F(LetterPlacementCheckTest, APieceStillHeldOrNeverDraggedIsNotJudged) {
     // Held over its own target: not caught until the finger lets go.
     dragTo(0, target(0)->position(), /*release=*/false);
