@@ -187,7 +187,7 @@ bool PiecePopIn::Freed(size_t k) const {
 
 void PiecePopIn::ValueReset() {
     if (!LetterNumberLesson::isNumberLesson()) allCharactorTF = nullptr;
-    ClearShow();
+    EndShow();
     allcharController.clear();
 }
 

@@ -136,6 +136,14 @@ engine::Routine LessonPopIn::WaveAfter() {
     isWave = true;
 }
 
+void LessonPopIn::EndShow() {
+    cancelInvoke();
+    stopAllRoutines();
+    isWave = false;
+    _evaluateTime = 0;
+    ClearShow();
+}
+
 void LessonPopIn::ClearShow() {
     allrandomposesArr.clear();
     allcharsArr.clear();

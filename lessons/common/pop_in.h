@@ -102,6 +102,9 @@ class LessonPopIn : public engine::Component {
     void StartWaveSoon();
     // The show's per-item lists empty, the sweep and the car hide, and nothing flies.
     void ClearShow();
+    // The item is going: nothing of its show may run on (a pop step, a wave or a car run still
+    // due would act on the next item's pieces before their own show), and the show clears.
+    void EndShow();
 
     // ---- What the kind names
     // Piece k has been freed by the sweep and may fly.

@@ -61,15 +61,10 @@ bool WordPopIn::Freed(size_t k) const {
 }
 
 void WordPopIn::ValueReset() {
-    // Nothing of the previous item's show may run on: a tick, a wave or a car run still due would
-    // act on the new letters before their own pop-in (the car would free them with no outline slot
-    // to remember, and a second LateCal would forget the outlines of the first).
-    cancelInvoke();
-    stopAllRoutines();
-    isWave = false;
-    _evaluateTime = 0;
+    // Nothing of the previous item's show runs on (the car would free the new letters with no
+    // outline slot to remember, and a second LateCal would forget the outlines of the first).
+    EndShow();
     _poping = 0;
-    ClearShow();
     allcharController.clear();
     blanksArr.clear();
 }

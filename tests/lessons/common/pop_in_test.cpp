@@ -29,6 +29,7 @@ struct WordKind : wordtest::WordLessonTest {
         return out;
     }
     void dragPiece(size_t k, Vec3 at) { dragTo(letters()[k], at, false); }
+    void endItem() { pop().ValueReset(); }
 };
 
 // A letter lesson (S): its three pieces in the row's order, freed by the sweep.
@@ -45,6 +46,7 @@ struct LetterKind : alphabettest::AlphabetLessonTest {
         for (int i = 0; i < 3; ++i)
             if (piece(i) == pieces()[k]) dragTo(i, at, false);
     }
+    void endItem() { pop().ValueReset(); }
 };
 
 template <class Kind>
@@ -95,6 +97,18 @@ TYPED_TEST(PopInKinds, TheFirstDragEndsTheShowWhereThePiecesAre) {
     this->frames(10);
     EXPECT_EQ(pieces[2]->position().x, still.x);
     EXPECT_EQ(pieces[2]->position().y, still.y);
+}
+
+// A step away from an item in the middle of its show (a pop step still due) ends the show: nothing
+// of it is left to run on the next item's pieces.
+TYPED_TEST(PopInKinds, LeavingTheItemEndsWhatItsShowHadStillToDo) {
+    this->openItem();
+    for (int i = 0; i < 600 && !this->show().isInvoking(); ++i) this->frames(1);
+    ASSERT_TRUE(this->show().isInvoking()) << "a pop step is due";
+    this->endItem();
+    EXPECT_FALSE(this->show().isInvoking());
+    EXPECT_FALSE(this->show().isWave);
+    EXPECT_FALSE(this->show()._isDispos);
 }
 
 }  // namespace
