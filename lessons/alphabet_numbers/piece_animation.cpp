@@ -57,54 +57,27 @@ float PieceAnimation::PlayScale() const {
 }
 
 void PieceAnimation::PlayAnim() {
-    float k = PlayScale();
-    object().setLocalScale(k > 0 ? _orginal * k : engine::Vec3{1, 1, 1});
-    if (fillPictures())
-        if (engine::Object* trigger = object().child(0)) {
-            float inv = 1 / kPicturePlay;
-            trigger->setLocalScale({inv, inv, inv});
-        }
-    _isPlaying = true;
-    if (isAlphabet) {
-        if (engine::Object* form = animatedObj.get()) form->setActive(true);
-        if (engine::Image* image = _characterImage.get()) image->setEnabled(false);
-    } else {
+    Grow(PlayScale(), kPicturePlay);
+    if (isAlphabet)
+        ShowForm(true);
+    else
         playFigure(dragAnimationName);
-    }
 }
 
 void PieceAnimation::StopAnim() {
     _isPlaying = false;
-    if (isAlphabet) {
-        if (engine::Object* form = animatedObj.get()) form->setActive(false);
-        if (engine::Image* image = _characterImage.get()) image->setEnabled(true);
-    } else {
+    if (isAlphabet)
+        ShowForm(false);
+    else
         playFigure(stopAnimationName);
-    }
 }
 
-void PieceAnimation::PlaySound() {
-    if (engine::AudioSource* s = _charcaterAudioSource.get()) s->play();
-}
-
-void PieceAnimation::StopSound() {
-    if (engine::AudioSource* s = _charcaterAudioSource.get()) s->stop();
+bool PieceAnimation::TriggerKeepsItsSize() const {
+    return fillPictures();
 }
 
 void PieceAnimation::StopUnlessComplete() {
     if (!OpenLesson::Of(object()).complete && !OpenLesson::Of(object()).completionRun) StopAnim();
-}
-
-void PieceAnimation::update() {
-    if (_isPlaying) return;
-    float k = std::clamp(float(engine::gameTime().deltaTime()) * _smoothness, 0.0f, 1.0f);
-    engine::Vec3 s = object().localScale();
-    object().setLocalScale(s + (_orginal - s) * k);
-    if (fillPictures())
-        if (engine::Object* trigger = object().child(0)) {
-            engine::Vec3 now = object().localScale();
-            trigger->setLocalScale({2 - now.x, 2 - now.y, 2 - now.z});
-        }
 }
 
 void PieceAnimation::onPointerDown(engine::PointerEvent&) {

@@ -37,21 +37,13 @@ class PieceAnimation : public LessonPiece {
     bool isAlphabet = false;                 // swaps its picture for its animated form (authored)
     bool isSign = false;                     // the plus sign
     std::string dragAnimationName = "Drag";  // moving animation of a picture piece (authored)
-    engine::Ref<engine::Object> animatedObj;
-    engine::Ref<engine::Image> _characterImage;
-    bool _isPlaying = false;
-    engine::Vec3 _orginal{1, 1, 1};  // the rest size
-    float _smoothness = 5;           // how fast it eases back, per second
-    float _scaleValue = 1.5f;        // a small-letter glyph's celebration size (authored)
-    engine::Ref<engine::AudioSource> _charcaterAudioSource;
+    float _scaleValue = 1.5f;                // a small-letter glyph's celebration size (authored)
 
     // The scale factor PlayAnim gives, for this piece now.
     float PlayScale() const;
 
     void PlayAnim() override;
     void StopAnim() override;
-    void PlaySound();
-    void StopSound();
     // One second after the start: the picture and the animated form, then resting.
     void AssignParts();
     // Deferred call: stops the piece unless the lesson completed in the meantime.
@@ -62,14 +54,13 @@ class PieceAnimation : public LessonPiece {
     void onPointerUp(engine::PointerEvent& e) override;
 
     void start() override;
-    void update() override;
     void onDisable() override;
 
     static void describe(engine::Schema<PieceAnimation>& s) {
         s.field("stopAnimationName", &PieceAnimation::stopAnimationName)
             .field("isAlphabet", &PieceAnimation::isAlphabet)
             .field("dragAnimationName", &PieceAnimation::dragAnimationName)
-            .field("_smoothness", &PieceAnimation::_smoothness)
+            .field<float>("_smoothness", &PieceAnimation::_smoothness)
             .field("_scaleValue", &PieceAnimation::_scaleValue)
             .method("PlayAnim", &PieceAnimation::PlayAnim)
             .method("StopAnim", &PieceAnimation::StopAnim)
@@ -78,6 +69,9 @@ class PieceAnimation : public LessonPiece {
             .method("AssignParts", &PieceAnimation::AssignParts)
             .method("StopUnlessComplete", &PieceAnimation::StopUnlessComplete);
     }
+
+  protected:
+    bool TriggerKeepsItsSize() const override;
 
   private:
     void playFigure(const std::string& animation);

@@ -11,13 +11,38 @@
 
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 
 class LessonPiece : public engine::Component {
   public:
+    engine::Ref<engine::Object> animatedObj;  // the piece's animated form, once it has one
+    engine::Ref<engine::Image> _characterImage;
+    engine::Ref<engine::AudioSource> _charcaterAudioSource;
+    bool _isPlaying = false;
+    engine::Vec3 _orginal{1, 1, 1};  // the rest size, taken at the start
+    float _smoothness = 5;           // how fast it eases back to that size, per second (authored)
+
     virtual void PlayAnim() = 0;
     virtual void StopAnim() = 0;
+    void PlaySound();
+    void StopSound();
+
+  protected:
+    // Whether the piece's first child (its drop trigger) keeps its own size while the piece grows
+    // and eases back.
+    virtual bool TriggerKeepsItsSize() const = 0;
+    // The piece grows to `factor` times its rest size (a factor of 0: its unit size) and plays;
+    // a trigger that keeps its size shrinks by `triggerGrowth` against it.
+    void Grow(float factor, float triggerGrowth);
+    // Its animated form shows in place of its picture, or the picture again.
+    void ShowForm(bool on);
+    // A piece not playing eases back to its rest size, a little each frame.
+    void update() override;
 };
 
 struct LessonCast {

@@ -40,28 +40,13 @@ void CharAnimation::AssignParts() {
 }
 
 void CharAnimation::PlayAnim() {
-    object().setLocalScale(_orginal * kPlayScale);
-    if (object().childCount() > 0) {
-        float inv = 1 / kPlayScale;
-        object().child(0)->setLocalScale({inv, inv, inv});
-    }
-    _isPlaying = true;
-    if (animatedObj) animatedObj->setActive(true);
-    if (_characterImage) _characterImage->setEnabled(false);
+    Grow(kPlayScale, kPlayScale);
+    ShowForm(true);
 }
 
 void CharAnimation::StopAnim() {
     _isPlaying = false;
-    if (animatedObj) animatedObj->setActive(false);
-    if (_characterImage) _characterImage->setEnabled(true);
-}
-
-void CharAnimation::PlaySound() {
-    if (_charcaterAudioSource) _charcaterAudioSource->play();
-}
-
-void CharAnimation::StopSound() {
-    if (_charcaterAudioSource) _charcaterAudioSource->stop();
+    ShowForm(false);
 }
 
 // Once the word is complete every letter plays, and a finger changes nothing: not even the letter
@@ -79,15 +64,6 @@ void CharAnimation::onPointerUp(engine::PointerEvent&) {
     LessonIdlePrompt::StopPromptedPiece(object());
     StopAnim();
     StopSound();
-}
-
-void CharAnimation::update() {
-    if (_isPlaying) return;
-    float k = std::min(1.0f, std::max(0.0f, float(engine::gameTime().deltaTime()) * _smoothness));
-    engine::Vec3 s = object().localScale();
-    s = s + (_orginal - s) * k;
-    object().setLocalScale(s);
-    if (object().childCount() > 0) object().child(0)->setLocalScale({2 - s.x, 2 - s.y, 2 - s.z});
 }
 
 ENGINE_REGISTER_COMPONENT(CharAnimation);

@@ -27,35 +27,28 @@
 class CharAnimation : public LessonPiece {
     ENGINE_COMPONENT(CharAnimation)
   public:
-    engine::Ref<engine::Object> animatedObj;  // the third child, once it exists
-    bool _isPlaying = false;
-    engine::Vec3 _orginal{1, 1, 1};  // the letter's scale when it started
-    float _smoothness = 5;           // return-to-size factor per second
-    engine::Ref<engine::Image> _characterImage;
-    engine::Ref<engine::AudioSource> _charcaterAudioSource;
-
     void PlayAnim() override;
     void StopAnim() override;
-    void PlaySound();
-    void StopSound();
     // Takes the animated form once CharController has cloned it; tries again every second until
     // then.
     void LateAssign();
 
     void start() override;
-    void update() override;
     unsigned pointerHandlers() const override { return engine::kPointerDown | engine::kPointerUp; }
     void onPointerDown(engine::PointerEvent& e) override;
     void onPointerUp(engine::PointerEvent& e) override;
 
     static void describe(engine::Schema<CharAnimation>& s) {
-        s.field("_smoothness", &CharAnimation::_smoothness)
+        s.field<float>("_smoothness", &CharAnimation::_smoothness)
             .method("PlayAnim", &CharAnimation::PlayAnim)
             .method("StopAnim", &CharAnimation::StopAnim)
             .method("PlaySound", &CharAnimation::PlaySound)
             .method("StopSound", &CharAnimation::StopSound)
             .method("LateAssign", &CharAnimation::LateAssign);
     }
+
+  protected:
+    bool TriggerKeepsItsSize() const override { return true; }
 
   private:
     // The letter has its three children: take the form and the picture, and rest.
