@@ -72,7 +72,8 @@ void BM_LessonDrawnAsItsInputOpens(benchmark::State& state) {
         resetPeak();
         state.ResumeTiming();
         {
-            auto renderer = engine::makeSdlRenderer(target.renderer);  // nothing decoded yet
+            auto renderer =
+                engine::makeSdlRenderer(target.renderer, target.surface);  // nothing decoded yet
             renderer->drawFrame(engine::world());
         }
         state.PauseTiming();
@@ -90,7 +91,7 @@ void BM_TransitionFrameDrawn(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    auto owned = engine::makeSdlRenderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer, target.surface);
     engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
     TransitionEffect& fx = *TransitionEffect::instance;
@@ -128,7 +129,7 @@ void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    auto owned = engine::makeSdlRenderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer, target.surface);
     engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
     long frames = 0, drawn = 0;

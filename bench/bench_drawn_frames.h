@@ -22,7 +22,7 @@ void runDrawnFrames(benchmark::State& state, engine::World& world, Step step) {
         return;
     }
     {
-        auto owned = engine::makeSdlRenderer(target);
+        auto owned = engine::makeSdlRenderer(target, surface);
         engine::render::Renderer& renderer = *owned;
         renderer.drawFrame(world);
         for (auto _ : state) {

@@ -41,7 +41,9 @@ using render::UvRect;
 
 class SdlPainter final : public render::Painter {
   public:
-    explicit SdlPainter(SDL_Renderer* target);
+    // `pixels`: the surface a software target draws onto, when the caller made it (a window's
+    // software target finds its own); turned pictures are then copied straight into it.
+    explicit SdlPainter(SDL_Renderer* target, SDL_Surface* pixels = nullptr);
     ~SdlPainter() override;
 
     // `worldFrame`: the world's frame count, which tells a picture that stays the same size.
@@ -176,6 +178,10 @@ class SdlPainter final : public render::Painter {
                   Color tint, bool opaque, const PictureSource* from);
     void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
                    int indexCount);
+    // Copies a turned picture straight into the target's surface (turned_copy.h). False when it
+    // cannot (no surface, a texture that cannot be read): the target's triangles draw it then.
+    bool copyTurned(SDL_Texture* texture, const Placement& at, const UvRect& uv, int tw, int th,
+                    SDL_Color tint, bool plain);
     int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
                  const UvRect& uv) const;
     PictureEntry* levelEntry(const PictureData* picture, int level);
@@ -197,6 +203,8 @@ class SdlPainter final : public render::Painter {
     }
 
     SDL_Renderer* r_;
+    SDL_Surface* givenPixels_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;  // the software target's surface this frame, when known
     bool dry_ = false, complete_ = true;
     std::uint64_t signature_ = 0;
     std::uint64_t drawHash_ = 0;
@@ -226,7 +234,9 @@ class SdlPainter final : public render::Painter {
 // The cache key of a text request.
 std::string textKey(const TextRequest& r);
 
-// A renderer that draws onto `target` (the caller keeps it alive for the renderer's life).
-std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target);
+// A renderer that draws onto `target` (the caller keeps it alive for the renderer's life), and,
+// for a software target made on a surface, that surface.
+std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target,
+                                                  SDL_Surface* pixels = nullptr);
 
 }  // namespace engine

@@ -88,8 +88,8 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
     };
     Target partial, whole;
     // The reference skips and draws the same frames, always whole.
-    auto partialOwned = makeSdlRenderer(partial.renderer),
-         wholeOwned = makeSdlRenderer(whole.renderer);
+    auto partialOwned = makeSdlRenderer(partial.renderer, partial.surface),
+         wholeOwned = makeSdlRenderer(whole.renderer, whole.surface);
     render::Renderer &partialRenderer = *partialOwned, &wholeRenderer = *wholeOwned;
     wholeRenderer.setPartialFrames(false);
     world.step(1.0 / 60);
