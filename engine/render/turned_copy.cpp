@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::render {
 namespace {
@@ -61,6 +62,8 @@ bool copyTurned(const PixelsView& picture, ChannelOrder po, const TurnedPlacemen
 
     const int pr = po.r, pg = po.g, pb = po.b, pa = po.a;
     const int qr = target.order.r, qg = target.order.g, qb = target.order.b, qa = target.order.a;
+    const bool plainTexels = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
+                             pr == qr && pg == qg && pb == qb && pa == qa && pa >= 0;
     const std::int64_t stepS = std::llround(dsdx * 65536.0), stepT = std::llround(dtdx * 65536.0);
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
@@ -79,6 +82,15 @@ bool copyTurned(const PixelsView& picture, ChannelOrder po, const TurnedPlacemen
             const int si = std::clamp(int(s >> 16), sFirst, sLast);
             const int ti = std::clamp(int(t >> 16), tFirst, tLast);
             const std::uint8_t* in = picture.pixels + std::ptrdiff_t(ti) * picture.pitch + si * 4;
+            if (plainTexels) {
+                // Untinted, in the target's own order: a texel that covers is copied whole.
+                const std::uint8_t a = in[pa];
+                if (a == 255 || !blend) {
+                    std::memcpy(out, in, 4);
+                    continue;
+                }
+                if (a == 0) continue;
+            }
             unsigned r = in[pr], g = in[pg], b = in[pb], a = pa >= 0 ? in[pa] : 255u;
             if (tint.r != 255) r = div255(r * tint.r);
             if (tint.g != 255) g = div255(g * tint.g);
