@@ -245,6 +245,8 @@ void SdlPainter::endFrame() {
 #endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
+    stats_.textureBytes = textureBytes_ + scaledBytes_;
+    stats_.scaledBytes = scaledBytes_;
 }
 
 void SdlPainter::drop(PictureEntry& e) {

@@ -50,6 +50,8 @@ struct FrameStats {
     int textRasters = 0;     // texts rendered this frame
     int cachedPictures = 0;  // textures held after the frame
     int cachedTexts = 0;
+    long long textureBytes = 0;  // of the picture textures held after the frame
+    long long scaledBytes = 0;   // of the scaled copies among them
 };
 
 class Renderer {
