@@ -130,7 +130,7 @@ SDL_Rect SdlPainter::boxOf(float x0, float y0, float x1, float y1) const {
 bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
     result.clear();
     std::vector<SDL_Rect> out;
-    if (!software_ || ops_.size() != shownOps_.size()) return false;
+    if (!software_ || shownOps_.empty()) return false;
     const SDL_Rect target{0, 0, width_, height_};
     auto area = [](const SDL_Rect& r) { return (long long)r.w * r.h; };
     auto add = [&](SDL_Rect box) {
@@ -162,12 +162,47 @@ bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
             out.erase(out.begin() + long(bj));
         }
     };
-    for (size_t i = 0; i < ops_.size(); ++i) {
-        if (ops_[i] == shownOps_[i]) continue;
-        if (ops_[i].box.w < 0 || shownOps_[i].box.w < 0) return false;
-        add(shownOps_[i].box);
-        add(ops_[i].box);
+    // The draws of both frames, matched in order: where the one on screen had draws the new one
+    // lacks (a particle gone) or the new one has more (one born), the draws after them still
+    // match. A pixel outside every unmatched draw sees the same matched draws in the same order,
+    // so it keeps its colour. A draw that may touch anywhere (a clear, a clip) must match.
+    const size_t n = ops_.size(), m = shownOps_.size();
+    auto unmatched = [&](const SignedDraw& d) {
+        if (d.box.w < 0) return false;
+        add(d.box);
+        return true;
+    };
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (ops_[i] == shownOps_[j]) {
+            ++i, ++j;
+            continue;
+        }
+        // A draw that changed in place (the next ones match), else the fewest draws born or gone
+        // after which the two match again, else a change in place.
+        size_t born = 0, gone = 0;
+        if (!(i + 1 < n && j + 1 < m && ops_[i + 1] == shownOps_[j + 1])) {
+            for (size_t d = 1; d <= kLookAhead && !born && !gone; ++d) {
+                if (i + d < n && ops_[i + d] == shownOps_[j])
+                    born = d;
+                else if (j + d < m && ops_[i] == shownOps_[j + d])
+                    gone = d;
+            }
+        }
+        if (born) {
+            for (; born > 0; --born)
+                if (!unmatched(ops_[i++])) return false;
+        } else if (gone) {
+            for (; gone > 0; --gone)
+                if (!unmatched(shownOps_[j++])) return false;
+        } else {
+            if (!unmatched(ops_[i++]) || !unmatched(shownOps_[j++])) return false;
+        }
     }
+    for (; i < n; ++i)
+        if (!unmatched(ops_[i])) return false;
+    for (; j < m; ++j)
+        if (!unmatched(shownOps_[j])) return false;
     long long changed = 0;
     for (const SDL_Rect& r : out) changed += area(r);
     // Over most of the target, one whole frame costs less than several partial ones.

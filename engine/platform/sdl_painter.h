@@ -67,8 +67,9 @@ class SdlPainter final : public render::Painter {
     // Partial frames (software targets only, whose pixels stay from one frame to the next):
     // after a signature, the parts of the target where it differs from the signature of the
     // frame on screen (keepShownSignature), as at most kMaxRegions rectangles in target pixels
-    // (y down). False when the whole target should be drawn: nothing to compare with, another
-    // number of draws, a change of clipping, or changes over most of the target.
+    // (y down). False when the whole target should be drawn: nothing to compare with, a change
+    // of clipping, or changes over most of the target. Draws that came or went (particles) cost
+    // only their own rectangles.
     bool changedRegion(std::vector<render::PixelRect>& out) const override;
     void keepShownSignature() override { shownOps_ = ops_; }
     // Confines the drawing between beginFrame and endFrame to a rectangle (null: the whole
@@ -76,6 +77,8 @@ class SdlPainter final : public render::Painter {
     // copied clipped, so the region has the pixels a whole frame has there.
     void setRegion(const render::PixelRect* region) override;
     static constexpr int kMaxRegions = 4;
+    // How far ahead the draws of two frames are searched for a match again after a difference.
+    static constexpr size_t kLookAhead = 32;
 
     // A quad: `local` (a rectangle in some object's space) through `toScreen`. A null texture draws
     // a plain colour.
