@@ -36,6 +36,7 @@ class World;
 namespace engine::render {
 
 class Painter;
+struct FramePlan;
 
 // A rectangle of target pixels, y down from the top-left.
 struct PixelRect {
@@ -82,7 +83,8 @@ class Renderer {
     void clearCaches();
 
   private:
-    void paint(World& world, Painter& p);
+    // A whole frame of what was gathered from `world`.
+    void drawPlanned(World& world, const FramePlan& plan);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
