@@ -16,6 +16,10 @@
 // frames are dropped; after a frame, the least recently used go first while all of them hold more
 // than kTextureBudget bytes; and a scaled copy is made only while the copies, those of the frame
 // being drawn included, stay within kScaledCopyBudget bytes.
+// A turned picture on a software target whose surface the painter knows (the window's own, or one
+// the caller made and named) is copied straight into that surface in one pass over the pixels it
+// covers, each showing the nearest texel (render/turned_copy.h); elsewhere the target's triangles
+// draw it.
 #pragma once
 
 #include <SDL2/SDL.h>
