@@ -292,14 +292,17 @@ void SdlPainter::drop(PictureEntry& e) {
 }
 
 void SdlPainter::keepWithinBudget() {
-    if (textureBytes_ + scaledBytes_ <= kTextureBudget) return;
+    // The decoded levels within their budget; the scaled copies keep to theirs as they are made
+    // (roomForScaled), so that copies never push out a picture still in use, which would then be
+    // decoded again.
+    if (textureBytes_ <= kTextureBudget) return;
     std::vector<std::pair<long long, PictureKey>> byAge;
     for (auto& [key, e] : pictures_)
-        if (e.used < frame_) byAge.push_back({e.used, key});
+        if (!e.scaled && e.used < frame_) byAge.push_back({e.used, key});
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [used, key] : byAge) {
-        if (textureBytes_ + scaledBytes_ <= kTextureBudget) break;
+        if (textureBytes_ <= kTextureBudget) break;
         auto it = pictures_.find(key);
         drop(it->second);
         pictures_.erase(it);

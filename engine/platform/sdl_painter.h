@@ -13,9 +13,10 @@
 // in two world frames running gets a copy scaled to that size, untinted, so later frames copy it
 // (with its tint, as the target tints) instead of filtering it again; an opaque picture drawn
 // untinted is copied without blending. Textures unused for render::Renderer::kCacheFrames drawn
-// frames are dropped; after a frame, the least recently used go first while all of them hold more
-// than kTextureBudget bytes; and a scaled copy is made only while the copies, those of the frame
-// being drawn included, stay within kScaledCopyBudget bytes.
+// frames are dropped; after a frame, the least recently used reduction levels go first while the
+// levels hold more than kTextureBudget bytes; and a scaled copy is made only while the copies,
+// those of the frame being drawn included, stay within kScaledCopyBudget bytes (each cache within
+// its own budget: copies never push out a level still in use).
 // A turned picture on a software target whose surface the painter knows (the window's own, or one
 // the caller made and named) is copied straight into that surface in one pass over the pixels it
 // covers, each showing the nearest texel (render/turned_copy.h); elsewhere the target's triangles
@@ -104,7 +105,7 @@ class SdlPainter final : public render::Painter {
 
     // The texture of a picture at a reduction level (0: as decoded), or null without pixels.
     SDL_Texture* pictureTexture(const PictureData* picture, int level = 0);
-    // Bytes of pixels the picture textures hold.
+    // Bytes of pixels the picture textures (the reduction levels) hold.
     long long textureBytes() const { return textureBytes_; }
 
     // Bytes of pixels the scaled copies hold.
