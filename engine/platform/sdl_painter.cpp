@@ -569,6 +569,10 @@ bool SdlPainter::copyTurned(SDL_Texture* texture, const Placement& at, const UvR
     place.s0 = s0, place.s1 = s1, place.t0 = t0, place.t1 = t1;
     SDL_Rect clip{0, 0, width_, height_};
     if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+    // Nothing to do for a picture wholly outside the clip (the other parts of a partial frame).
+    SDL_Rect box{int(std::floor(at.dst.x)) - 1, int(std::floor(at.dst.y)) - 1,
+                 int(std::ceil(at.dst.w)) + 3, int(std::ceil(at.dst.h)) + 3};
+    if (!SDL_HasIntersection(&box, &clip)) return true;
     void* texels = nullptr;
     int texelPitch = 0;
     // What the target queued before this picture lands first.

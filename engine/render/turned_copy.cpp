@@ -28,6 +28,58 @@ inline unsigned div255(unsigned v) {
     return v / 255u;
 }
 
+// How the texels of a row reach the target: untinted in the target's own order (copied whole
+// where they cover), untinted in another order, or modulated by a tint.
+enum class Texels { Plain, Reordered, Modulated };
+
+struct Row {
+    const PixelsView& picture;
+    ChannelOrder from, to;
+    Tint tint;
+    bool blend;
+    int sFirst, sLast, tFirst, tLast;
+};
+
+template <Texels kind>
+void copyRow(const Row& row, std::int64_t s, std::int64_t t, std::int64_t stepS, std::int64_t stepT,
+             long long count, std::uint8_t* out) {
+    const int pr = row.from.r, pg = row.from.g, pb = row.from.b, pa = row.from.a;
+    const int qr = row.to.r, qg = row.to.g, qb = row.to.b, qa = row.to.a;
+    const Tint tint = row.tint;
+    for (long long i = 0; i < count; ++i, s += stepS, t += stepT, out += 4) {
+        const int si = std::clamp(int(s >> 16), row.sFirst, row.sLast);
+        const int ti = std::clamp(int(t >> 16), row.tFirst, row.tLast);
+        const std::uint8_t* in =
+            row.picture.pixels + std::ptrdiff_t(ti) * row.picture.pitch + si * 4;
+        unsigned a = pa >= 0 ? in[pa] : 255u;
+        if constexpr (kind == Texels::Plain) {
+            if (a == 255 || !row.blend) {
+                std::memcpy(out, in, 4);
+                continue;
+            }
+        }
+        unsigned r = in[pr], g = in[pg], b = in[pb];
+        if constexpr (kind == Texels::Modulated) {
+            if (tint.r != 255) r = div255(r * tint.r);
+            if (tint.g != 255) g = div255(g * tint.g);
+            if (tint.b != 255) b = div255(b * tint.b);
+            if (tint.a != 255) a = div255(a * tint.a);
+        }
+        if (row.blend && a != 255) {
+            if (a == 0) continue;
+            const unsigned keep = 255u - a;
+            r = div255(r * a) + div255(keep * out[qr]);
+            g = div255(g * a) + div255(keep * out[qg]);
+            b = div255(b * a) + div255(keep * out[qb]);
+            if (qa >= 0) a = a + div255(keep * out[qa]);
+        }
+        out[qr] = std::uint8_t(r);
+        out[qg] = std::uint8_t(g);
+        out[qb] = std::uint8_t(b);
+        if (qa >= 0) out[qa] = std::uint8_t(a);
+    }
+}
+
 }  // namespace
 
 bool copyTurned(const PixelsView& picture, ChannelOrder po, const TurnedPlacement& at, Tint tint,
@@ -62,8 +114,8 @@ bool copyTurned(const PixelsView& picture, ChannelOrder po, const TurnedPlacemen
 
     const int pr = po.r, pg = po.g, pb = po.b, pa = po.a;
     const int qr = target.order.r, qg = target.order.g, qb = target.order.b, qa = target.order.a;
-    const bool plainTexels = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
-                             pr == qr && pg == qg && pb == qb && pa == qa && pa >= 0;
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const bool plainTexels = untinted && pr == qr && pg == qg && pb == qb && pa == qa && pa >= 0;
     const std::int64_t stepS = std::llround(dsdx * 65536.0), stepT = std::llround(dtdx * 65536.0);
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double py = y + 0.5;
@@ -78,37 +130,13 @@ bool copyTurned(const PixelsView& picture, ChannelOrder po, const TurnedPlacemen
         std::int64_t s = std::llround((sRow + c * dsdx) * 65536.0);
         std::int64_t t = std::llround((tRow + c * dtdx) * 65536.0);
         std::uint8_t* out = target.pixels + std::ptrdiff_t(y) * target.pitch + x0 * 4;
-        for (long long x = x0; x < x1; ++x, s += stepS, t += stepT, out += 4) {
-            const int si = std::clamp(int(s >> 16), sFirst, sLast);
-            const int ti = std::clamp(int(t >> 16), tFirst, tLast);
-            const std::uint8_t* in = picture.pixels + std::ptrdiff_t(ti) * picture.pitch + si * 4;
-            if (plainTexels) {
-                // Untinted, in the target's own order: a texel that covers is copied whole.
-                const std::uint8_t a = in[pa];
-                if (a == 255 || !blend) {
-                    std::memcpy(out, in, 4);
-                    continue;
-                }
-                if (a == 0) continue;
-            }
-            unsigned r = in[pr], g = in[pg], b = in[pb], a = pa >= 0 ? in[pa] : 255u;
-            if (tint.r != 255) r = div255(r * tint.r);
-            if (tint.g != 255) g = div255(g * tint.g);
-            if (tint.b != 255) b = div255(b * tint.b);
-            if (tint.a != 255) a = div255(a * tint.a);
-            if (blend && a != 255) {
-                if (a == 0) continue;
-                const unsigned keep = 255u - a;
-                r = div255(r * a) + div255(keep * out[qr]);
-                g = div255(g * a) + div255(keep * out[qg]);
-                b = div255(b * a) + div255(keep * out[qb]);
-                if (qa >= 0) a = a + div255(keep * out[qa]);
-            }
-            out[qr] = std::uint8_t(r);
-            out[qg] = std::uint8_t(g);
-            out[qb] = std::uint8_t(b);
-            if (qa >= 0) out[qa] = std::uint8_t(a);
-        }
+        Row row{picture, po, target.order, tint, blend, sFirst, sLast, tFirst, tLast};
+        if (plainTexels)
+            copyRow<Texels::Plain>(row, s, t, stepS, stepT, x1 - x0, out);
+        else if (untinted && pa >= 0)
+            copyRow<Texels::Reordered>(row, s, t, stepS, stepT, x1 - x0, out);
+        else
+            copyRow<Texels::Modulated>(row, s, t, stepS, stepT, x1 - x0, out);
     }
     return true;
 }
