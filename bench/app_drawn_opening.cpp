@@ -72,7 +72,8 @@ void BM_LessonDrawnAsItsInputOpens(benchmark::State& state) {
         resetPeak();
         state.ResumeTiming();
         {
-            auto renderer = engine::makeSdlRenderer(target.renderer);  // nothing decoded yet
+            auto renderer =
+                engine::makeSdlRenderer(target.renderer, target.surface);  // nothing decoded yet
             renderer->drawFrame(engine::world());
         }
         state.PauseTiming();
@@ -90,7 +91,7 @@ void BM_TransitionFrameDrawn(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    auto owned = engine::makeSdlRenderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer, target.surface);
     engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
     TransitionEffect& fx = *TransitionEffect::instance;
@@ -120,7 +121,7 @@ namespace {
 
 // The home screen left alone, as the window draws it: a frame an iteration, drawn only when it
 // would differ from the last one drawn. drawn_share is the share of frames that were drawn,
-// area_share the share of the target's pixels drawn a frame.
+// whole_share the share drawn in full, area_share the share of the target's pixels drawn a frame.
 void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
     std::unique_ptr<app::AppHost> host;
     Target target;
@@ -128,10 +129,10 @@ void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
         state.SkipWithError("the home screen did not come up with the content");
         return;
     }
-    auto owned = engine::makeSdlRenderer(target.renderer);
+    auto owned = engine::makeSdlRenderer(target.renderer, target.surface);
     engine::render::Renderer& renderer = *owned;
     renderer.drawFrame(engine::world());
-    long frames = 0, drawn = 0;
+    long frames = 0, drawn = 0, wholeFrames = 0;
     double area = 0;  // of the target, drawn in all
     const double screen = double(engine::Screen::width()) * engine::Screen::height();
     for (auto _ : state) {
@@ -141,9 +142,11 @@ void BM_HomeIdleFrameDrawnWhenChanged(benchmark::State& state) {
             double a = 0;
             for (const auto& r : renderer.lastRegion()) a += double(r.w) * r.h;
             area += renderer.lastRegion().empty() ? 1 : a / screen;
+            wholeFrames += renderer.lastRegion().empty();
         }
         ++frames;
     }
+    state.counters["whole_share"] = frames ? double(wholeFrames) / double(frames) : 0;
     state.counters["drawn_share"] = frames ? double(drawn) / double(frames) : 0;
     state.counters["area_share"] = frames ? area / double(frames) : 0;
 }

@@ -1,12 +1,16 @@
 // One frame of the letter lesson "PlayScreenAlphabet" (the real app and content, simulated clock)
 // while a piece is held and dragged back and forth over the drop targets: the drag events, the
 // physics steps with every target's placement check, the pieces' animation and the layout.
+//   BM_LetterLessonFrameWhileDraggingOverTargets            the frame's update alone
+//   BM_LetterLessonFrameWhileDraggingOverTargetsAndDrawing  the same frame drawn by the renderer
+//   onto a software target (the pieces at rest wobble: turned pictures every frame)
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "app/app_host.h"
 #include "bench_app_host.h"
+#include "bench_drawn_frames.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -58,5 +62,15 @@ void BM_LetterLessonFrameWhileDraggingOverTargets(benchmark::State& state) {
     for (auto _ : state) lesson.step();
 }
 BENCHMARK(BM_LetterLessonFrameWhileDraggingOverTargets)->Unit(benchmark::kMicrosecond);
+
+void BM_LetterLessonFrameWhileDraggingOverTargetsAndDrawing(benchmark::State& state) {
+    DraggedPiece lesson;
+    if (!lesson.ready) {
+        state.SkipWithError("the letter lesson did not come up with the content");
+        return;
+    }
+    runDrawnFrames(state, lesson.host->world(), [&] { lesson.step(); });
+}
+BENCHMARK(BM_LetterLessonFrameWhileDraggingOverTargetsAndDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the app costs in a window while nobody touches it: cores used and peak memory, idle on the
-# home screen and idle in a lesson of each kind, beside a bare SDL window of the same size. Runs
-# under its own Xvfb display (no GPU: SDL's GL renderer would be Mesa's software GL).
+# home screen and idle in a lesson of each kind (words, letters, numbers, tracing), beside a bare
+# SDL window of the same size. Runs under its own Xvfb display (no GPU: SDL's GL renderer would be
+# Mesa's software GL).
 #
 # Usage: bench/window_idle.sh [BUILD] [SECONDS] [WxH]
 #   BUILD   a build folder with wagonwise and bench_bare_window (cmake -DWAGON_BENCH=ON),
@@ -64,3 +65,4 @@ measure "home" 18 "$app" --screen "$size"
 measure "lesson: words (Apple)" 24 "$app" --screen "$size" "wagonwise://open?words:Apple"
 measure "lesson: letters (A)" 24 "$app" --screen "$size" "wagonwise://open?CapitalABCD:A"
 measure "lesson: numbers (7)" 24 "$app" --screen "$size" "wagonwise://open?numbers:7"
+measure "lesson: tracing (A)" 24 "$app" --screen "$size" "wagonwise://open?Trace:A"

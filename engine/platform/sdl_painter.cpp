@@ -12,6 +12,7 @@
 #include "engine/platform/sdl_images.h"
 #include "engine/render/linear_scale.h"
 #include "engine/render/renderer.h"
+#include "engine/render/turned_copy.h"
 
 namespace engine {
 
@@ -85,7 +86,8 @@ std::string textKey(const TextRequest& r) {
     return k.str();
 }
 
-SdlPainter::SdlPainter(SDL_Renderer* target) : r_(target) {
+SdlPainter::SdlPainter(SDL_Renderer* target, SDL_Surface* pixels)
+    : r_(target), givenPixels_(pixels) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -128,7 +130,7 @@ SDL_Rect SdlPainter::boxOf(float x0, float y0, float x1, float y1) const {
 bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
     result.clear();
     std::vector<SDL_Rect> out;
-    if (!software_ || ops_.size() != shownOps_.size()) return false;
+    if (!software_ || shownOps_.empty()) return false;
     const SDL_Rect target{0, 0, width_, height_};
     auto area = [](const SDL_Rect& r) { return (long long)r.w * r.h; };
     auto add = [&](SDL_Rect box) {
@@ -160,12 +162,47 @@ bool SdlPainter::changedRegion(std::vector<PixelRect>& result) const {
             out.erase(out.begin() + long(bj));
         }
     };
-    for (size_t i = 0; i < ops_.size(); ++i) {
-        if (ops_[i] == shownOps_[i]) continue;
-        if (ops_[i].box.w < 0 || shownOps_[i].box.w < 0) return false;
-        add(shownOps_[i].box);
-        add(ops_[i].box);
+    // The draws of both frames, matched in order: where the one on screen had draws the new one
+    // lacks (a particle gone) or the new one has more (one born), the draws after them still
+    // match. A pixel outside every unmatched draw sees the same matched draws in the same order,
+    // so it keeps its colour. A draw that may touch anywhere (a clear, a clip) must match.
+    const size_t n = ops_.size(), m = shownOps_.size();
+    auto unmatched = [&](const SignedDraw& d) {
+        if (d.box.w < 0) return false;
+        add(d.box);
+        return true;
+    };
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (ops_[i] == shownOps_[j]) {
+            ++i, ++j;
+            continue;
+        }
+        // A draw that changed in place (the next ones match), else the fewest draws born or gone
+        // after which the two match again, else a change in place.
+        size_t born = 0, gone = 0;
+        if (!(i + 1 < n && j + 1 < m && ops_[i + 1] == shownOps_[j + 1])) {
+            for (size_t d = 1; d <= kLookAhead && !born && !gone; ++d) {
+                if (i + d < n && ops_[i + d] == shownOps_[j])
+                    born = d;
+                else if (j + d < m && ops_[i] == shownOps_[j + d])
+                    gone = d;
+            }
+        }
+        if (born) {
+            for (; born > 0; --born)
+                if (!unmatched(ops_[i++])) return false;
+        } else if (gone) {
+            for (; gone > 0; --gone)
+                if (!unmatched(shownOps_[j++])) return false;
+        } else {
+            if (!unmatched(ops_[i++]) || !unmatched(shownOps_[j++])) return false;
+        }
     }
+    for (; i < n; ++i)
+        if (!unmatched(ops_[i])) return false;
+    for (; j < m; ++j)
+        if (!unmatched(shownOps_[j])) return false;
     long long changed = 0;
     for (const SDL_Rect& r : out) changed += area(r);
     // Over most of the target, one whole frame costs less than several partial ones.
@@ -218,6 +255,14 @@ void SdlPainter::beginFrame(long long worldFrame) {
     worldFrame_ = worldFrame;
     stats_ = {};
     SDL_GetRendererOutputSize(r_, &width_, &height_);
+    pixels_ = nullptr;
+    if (software_) {
+        SDL_Window* window = SDL_RenderGetWindow(r_);
+        pixels_ = givenPixels_ ? givenPixels_ : window ? SDL_GetWindowSurface(window) : nullptr;
+        if (pixels_ &&
+            (pixels_->w != width_ || pixels_->h != height_ || pixels_->format->BytesPerPixel != 4))
+            pixels_ = nullptr;
+    }
     clip_ = {};
     applyClip(nullptr);
 }
@@ -235,6 +280,8 @@ void SdlPainter::endFrame() {
 #endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
+    stats_.textureBytes = textureBytes_ + scaledBytes_;
+    stats_.scaledBytes = scaledBytes_;
 }
 
 void SdlPainter::drop(PictureEntry& e) {
@@ -245,14 +292,17 @@ void SdlPainter::drop(PictureEntry& e) {
 }
 
 void SdlPainter::keepWithinBudget() {
-    if (textureBytes_ + scaledBytes_ <= kTextureBudget) return;
+    // The decoded levels within their budget; the scaled copies keep to theirs as they are made
+    // (roomForScaled), so that copies never push out a picture still in use, which would then be
+    // decoded again.
+    if (textureBytes_ <= kTextureBudget) return;
     std::vector<std::pair<long long, PictureKey>> byAge;
     for (auto& [key, e] : pictures_)
-        if (e.used < frame_) byAge.push_back({e.used, key});
+        if (!e.scaled && e.used < frame_) byAge.push_back({e.used, key});
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [used, key] : byAge) {
-        if (textureBytes_ + scaledBytes_ <= kTextureBudget) break;
+        if (textureBytes_ <= kTextureBudget) break;
         auto it = pictures_.find(key);
         drop(it->second);
         pictures_.erase(it);
@@ -460,11 +510,87 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, 
         if (plain) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (texture && copyTurned(texture, at, uv, tw, th, c,
+                              opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255))
+        return;
     Vec2 t[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = {{at.corners[i].x, float(height_) - at.corners[i].y}, c, {t[i].x, t[i].y}};
     triangles(texture, v, 4, kQuadIndices, 6);
+}
+
+namespace {
+
+// Where a 4-byte pixel format keeps each channel (alpha -1: none); false for other formats.
+bool channelOrder(Uint32 format, render::ChannelOrder& order) {
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) ||
+        bpp != 32)
+        return false;
+    int at[4] = {-1, -1, -1, -1};
+    for (int c = 0; c < 4; ++c) {
+        for (int byteIndex = 0; byteIndex < 4 && masks[c]; ++byteIndex) {
+            // The byte in memory that holds the mask's bits.
+            int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? byteIndex * 8 : (3 - byteIndex) * 8;
+            if (masks[c] == (Uint32(0xff) << shift)) at[c] = byteIndex;
+        }
+        if (masks[c] && at[c] < 0) return false;
+    }
+    if (at[0] < 0 || at[1] < 0 || at[2] < 0) return false;
+    order = {at[0], at[1], at[2], at[3]};
+    return true;
+}
+
+}  // namespace
+
+bool SdlPainter::copyTurned(SDL_Texture* texture, const Placement& at, const UvRect& uv, int tw,
+                            int th, SDL_Color tint, bool plain) {
+    if (!pixels_ || tw < 1 || th < 1) return false;
+    Uint32 format = 0;
+    int access = 0;
+    render::ChannelOrder from, to;
+    if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !channelOrder(format, from) ||
+        !channelOrder(pixels_->format->format, to))
+        return false;
+    // Texel positions: corner 0 shows (u0, v1), corner 1 (u1, v1), corner 3 (u0, v0); on the
+    // target y runs down.
+    auto onTarget = [&](Vec2 p) { return Vec2{p.x, float(height_) - p.y}; };
+    Vec2 p0 = onTarget(at.corners[0]), p1 = onTarget(at.corners[1]), p3 = onTarget(at.corners[3]);
+    const float s0 = uv.u0 * float(tw), s1 = uv.u1 * float(tw);
+    const float t0 = uv.v1 * float(th), t1 = uv.v0 * float(th);
+    if (std::fabs(s1 - s0) < 1e-6f || std::fabs(t1 - t0) < 1e-6f) return true;
+    render::TurnedPlacement place;
+    place.alongS = (p1 - p0) * (1.0f / (s1 - s0));
+    place.alongT = (p3 - p0) * (1.0f / (t1 - t0));
+    place.origin = p0 - place.alongS * s0 - place.alongT * t0;
+    place.s0 = s0, place.s1 = s1, place.t0 = t0, place.t1 = t1;
+    SDL_Rect clip{0, 0, width_, height_};
+    if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+    // Nothing to do for a picture wholly outside the clip (the other parts of a partial frame).
+    SDL_Rect box{int(std::floor(at.dst.x)) - 1, int(std::floor(at.dst.y)) - 1,
+                 int(std::ceil(at.dst.w)) + 3, int(std::ceil(at.dst.h)) + 3};
+    if (!SDL_HasIntersection(&box, &clip)) return true;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    // What the target queued before this picture lands first.
+    SDL_RenderFlush(r_);
+    if (SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) return false;
+    bool locked = SDL_MUSTLOCK(pixels_);
+    if (locked && SDL_LockSurface(pixels_) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    render::TargetPixels out{static_cast<std::uint8_t*>(pixels_->pixels), pixels_->pitch,
+                             pixels_->w, pixels_->h, to};
+    render::copyTurned({static_cast<const std::uint8_t*>(texels), texelPitch, tw, th}, from, place,
+                       {tint.r, tint.g, tint.b, tint.a}, !plain, {clip.x, clip.y, clip.w, clip.h},
+                       out);
+    if (locked) SDL_UnlockSurface(pixels_);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 void SdlPainter::triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
@@ -735,8 +861,8 @@ const TextTexture* SdlPainter::text(const TextRequest& request) {
     return it->second.tex.texture ? &it->second.tex : nullptr;
 }
 
-std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target) {
-    return std::make_unique<render::Renderer>(std::make_unique<SdlPainter>(target));
+std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target, SDL_Surface* pixels) {
+    return std::make_unique<render::Renderer>(std::make_unique<SdlPainter>(target, pixels));
 }
 
 }  // namespace engine

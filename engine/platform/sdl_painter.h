@@ -13,9 +13,14 @@
 // in two world frames running gets a copy scaled to that size, untinted, so later frames copy it
 // (with its tint, as the target tints) instead of filtering it again; an opaque picture drawn
 // untinted is copied without blending. Textures unused for render::Renderer::kCacheFrames drawn
-// frames are dropped; after a frame, the least recently used go first while all of them hold more
-// than kTextureBudget bytes; and a scaled copy is made only while the copies, those of the frame
-// being drawn included, stay within kScaledCopyBudget bytes.
+// frames are dropped; after a frame, the least recently used reduction levels go first while the
+// levels hold more than kTextureBudget bytes; and a scaled copy is made only while the copies,
+// those of the frame being drawn included, stay within kScaledCopyBudget bytes (each cache within
+// its own budget: copies never push out a level still in use).
+// A turned picture on a software target whose surface the painter knows (the window's own, or one
+// the caller made and named) is copied straight into that surface in one pass over the pixels it
+// covers, each showing the nearest texel (render/turned_copy.h); elsewhere the target's triangles
+// draw it.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -41,7 +46,9 @@ using render::UvRect;
 
 class SdlPainter final : public render::Painter {
   public:
-    explicit SdlPainter(SDL_Renderer* target);
+    // `pixels`: the surface a software target draws onto, when the caller made it (a window's
+    // software target finds its own); turned pictures are then copied straight into it.
+    explicit SdlPainter(SDL_Renderer* target, SDL_Surface* pixels = nullptr);
     ~SdlPainter() override;
 
     // `worldFrame`: the world's frame count, which tells a picture that stays the same size.
@@ -65,8 +72,9 @@ class SdlPainter final : public render::Painter {
     // Partial frames (software targets only, whose pixels stay from one frame to the next):
     // after a signature, the parts of the target where it differs from the signature of the
     // frame on screen (keepShownSignature), as at most kMaxRegions rectangles in target pixels
-    // (y down). False when the whole target should be drawn: nothing to compare with, another
-    // number of draws, a change of clipping, or changes over most of the target.
+    // (y down). False when the whole target should be drawn: nothing to compare with, a change
+    // of clipping, or changes over most of the target. Draws that came or went (particles) cost
+    // only their own rectangles.
     bool changedRegion(std::vector<render::PixelRect>& out) const override;
     void keepShownSignature() override { shownOps_ = ops_; }
     // Confines the drawing between beginFrame and endFrame to a rectangle (null: the whole
@@ -74,6 +82,8 @@ class SdlPainter final : public render::Painter {
     // copied clipped, so the region has the pixels a whole frame has there.
     void setRegion(const render::PixelRect* region) override;
     static constexpr int kMaxRegions = 4;
+    // How far ahead the draws of two frames are searched for a match again after a difference.
+    static constexpr size_t kLookAhead = 32;
 
     // A quad: `local` (a rectangle in some object's space) through `toScreen`. A null texture draws
     // a plain colour.
@@ -95,7 +105,7 @@ class SdlPainter final : public render::Painter {
 
     // The texture of a picture at a reduction level (0: as decoded), or null without pixels.
     SDL_Texture* pictureTexture(const PictureData* picture, int level = 0);
-    // Bytes of pixels the picture textures hold.
+    // Bytes of pixels the picture textures (the reduction levels) hold.
     long long textureBytes() const { return textureBytes_; }
 
     // Bytes of pixels the scaled copies hold.
@@ -176,6 +186,10 @@ class SdlPainter final : public render::Painter {
                   Color tint, bool opaque, const PictureSource* from);
     void triangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* indices,
                    int indexCount);
+    // Copies a turned picture straight into the target's surface (turned_copy.h). False when it
+    // cannot (no surface, a texture that cannot be read): the target's triangles draw it then.
+    bool copyTurned(SDL_Texture* texture, const Placement& at, const UvRect& uv, int tw, int th,
+                    SDL_Color tint, bool plain);
     int levelFor(const PictureData* picture, const Affine& toScreen, const Rect& local,
                  const UvRect& uv) const;
     PictureEntry* levelEntry(const PictureData* picture, int level);
@@ -197,6 +211,8 @@ class SdlPainter final : public render::Painter {
     }
 
     SDL_Renderer* r_;
+    SDL_Surface* givenPixels_ = nullptr;
+    SDL_Surface* pixels_ = nullptr;  // the software target's surface this frame, when known
     bool dry_ = false, complete_ = true;
     std::uint64_t signature_ = 0;
     std::uint64_t drawHash_ = 0;
@@ -226,7 +242,9 @@ class SdlPainter final : public render::Painter {
 // The cache key of a text request.
 std::string textKey(const TextRequest& r);
 
-// A renderer that draws onto `target` (the caller keeps it alive for the renderer's life).
-std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target);
+// A renderer that draws onto `target` (the caller keeps it alive for the renderer's life), and,
+// for a software target made on a surface, that surface.
+std::unique_ptr<render::Renderer> makeSdlRenderer(SDL_Renderer* target,
+                                                  SDL_Surface* pixels = nullptr);
 
 }  // namespace engine

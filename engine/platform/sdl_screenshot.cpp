@@ -44,7 +44,7 @@ struct Offscreen {
             release();
             return false;
         }
-        renderer = makeSdlRenderer(target);
+        renderer = makeSdlRenderer(target, surface);
         return true;
     }
 };

@@ -199,6 +199,10 @@ SdlWindow::~SdlWindow() {
     }
 }
 
+SDL_Surface* SdlWindow::softwareSurface() const {
+    return software_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
 int SdlWindow::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);

@@ -33,6 +33,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -75,6 +76,9 @@ class SdlWindow {
     int drawableHeight() const;
     bool paused() const { return paused_; }
     render::Renderer& renderer() { return *renderer_; }
+    // Whether the window draws in software onto its own surface, and that surface (null otherwise).
+    bool drawsInSoftware() const { return software_; }
+    SDL_Surface* softwareSurface() const;
 
   private:
     SdlWindow() = default;

@@ -50,10 +50,59 @@ void drawSprite(Painter& p, const SpriteRenderer& s, const Affine& view) {
     p.picture(pic, view * s.object().localToWorld(), local, uv, s.color);
 }
 
+// What a frame draws, gathered from the world and put in drawing order once: the signature and
+// every part of a partly drawn frame go through the same plan.
+struct FramePlan {
+    SceneDrawList list;
+    std::vector<std::vector<const DrawItem*>> perCamera;  // list.cameras' items, in order
+};
+
+namespace {
+
+void planFrame(World& world, FramePlan& plan) {
+    SceneDrawList& list = plan.list;
+    gatherDrawList(world, list);
+    std::stable_sort(list.cameras.begin(), list.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* cam : list.cameras) {
+        std::vector<const DrawItem*>& items = plan.perCamera.emplace_back();
+        for (const DrawItem& it : list.worldItems) items.push_back(&it);
+        for (const DrawItem& it : list.cameraCanvases)
+            if (it.camera == cam) items.push_back(&it);
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            if (a->z != b->z) return a->z > b->z;
+            return a->hierarchy < b->hierarchy;
+        });
+    }
+    std::stable_sort(list.overlayCanvases.begin(), list.overlayCanvases.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.sortingOrder != b.sortingOrder)
+                             return a.sortingOrder < b.sortingOrder;
+                         return a.hierarchy < b.hierarchy;
+                     });
+}
+
+void paint(const FramePlan& plan, Painter& p) {
+    p.clear({0, 0, 0, 1});
+    const SceneDrawList& list = plan.list;
+    for (size_t c = 0; c < list.cameras.size(); ++c) {
+        const Camera* cam = list.cameras[c];
+        if (cam->clearBackground) p.fillScreen(cam->backgroundColor);
+        Affine view = cameraToScreen(*cam);
+        for (const DrawItem* it : plan.perCamera[c]) drawItem(p, list, *it, view, cam);
+    }
+    for (const DrawItem& it : list.overlayCanvases) drawItem(p, list, it, Affine{}, nullptr);
+}
+
+}  // namespace
+
 bool Renderer::drawFrameIfChanged(World& world) {
     Painter& p = impl_->painter;
+    FramePlan plan;
+    planFrame(world, plan);
     p.beginSignature();
-    paint(world, p);
+    paint(plan, p);
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
@@ -63,7 +112,7 @@ bool Renderer::drawFrameIfChanged(World& world) {
         p.beginFrame(world.time().frameCount());
         for (const PixelRect& r : changed) {
             p.setRegion(&r);
-            paint(world, p);
+            paint(plan, p);
         }
         p.setRegion(nullptr);
         p.endFrame();
@@ -73,11 +122,11 @@ bool Renderer::drawFrameIfChanged(World& world) {
         impl_->signature = signature;
         return true;
     }
-    drawFrame(world);
+    drawPlanned(world, plan);
     if (!complete) {
         // What was missing was made by drawing: now the signature can be taken.
         p.beginSignature();
-        paint(world, p);
+        paint(plan, p);
         complete = p.endSignature(signature);
     }
     p.keepShownSignature();
@@ -95,45 +144,19 @@ const std::vector<PixelRect>& Renderer::lastRegion() const {
 }
 
 void Renderer::drawFrame(World& world) {
+    FramePlan plan;
+    planFrame(world, plan);
+    drawPlanned(world, plan);
+}
+
+void Renderer::drawPlanned(World& world, const FramePlan& plan) {
     Painter& p = impl_->painter;
     p.beginFrame(world.time().frameCount());
-    paint(world, p);
+    paint(plan, p);
     p.endFrame();
     impl_->last = p.stats();
     impl_->drawn = false;
     impl_->region.clear();
-}
-
-void Renderer::paint(World& world, Painter& p) {
-    p.clear({0, 0, 0, 1});
-
-    SceneDrawList list;
-    gatherDrawList(world, list);
-
-    std::stable_sort(list.cameras.begin(), list.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* cam : list.cameras) {
-        if (cam->clearBackground) p.fillScreen(cam->backgroundColor);
-        Affine view = cameraToScreen(*cam);
-        std::vector<const DrawItem*> items;
-        for (const DrawItem& it : list.worldItems) items.push_back(&it);
-        for (const DrawItem& it : list.cameraCanvases)
-            if (it.camera == cam) items.push_back(&it);
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            if (a->z != b->z) return a->z > b->z;
-            return a->hierarchy < b->hierarchy;
-        });
-        for (const DrawItem* it : items) drawItem(p, list, *it, view, cam);
-    }
-
-    std::stable_sort(list.overlayCanvases.begin(), list.overlayCanvases.end(),
-                     [](const DrawItem& a, const DrawItem& b) {
-                         if (a.sortingOrder != b.sortingOrder)
-                             return a.sortingOrder < b.sortingOrder;
-                         return a.hierarchy < b.hierarchy;
-                     });
-    for (const DrawItem& it : list.overlayCanvases) drawItem(p, list, it, Affine{}, nullptr);
 }
 
 }  // namespace engine::render

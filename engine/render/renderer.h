@@ -36,6 +36,7 @@ class World;
 namespace engine::render {
 
 class Painter;
+struct FramePlan;
 
 // A rectangle of target pixels, y down from the top-left.
 struct PixelRect {
@@ -50,6 +51,8 @@ struct FrameStats {
     int textRasters = 0;     // texts rendered this frame
     int cachedPictures = 0;  // textures held after the frame
     int cachedTexts = 0;
+    long long textureBytes = 0;  // of the picture textures held after the frame
+    long long scaledBytes = 0;   // of the scaled copies among them
 };
 
 class Renderer {
@@ -80,7 +83,8 @@ class Renderer {
     void clearCaches();
 
   private:
-    void paint(World& world, Painter& p);
+    // A whole frame of what was gathered from `world`.
+    void drawPlanned(World& world, const FramePlan& plan);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

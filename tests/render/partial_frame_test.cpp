@@ -58,9 +58,16 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
     Image* grower = image("Grower", canvasObject, {40, -10}, {20, 20}, Color::white(), "half");
     Image* turner = image("Turner", canvasObject, {70, 30}, {26, 18}, Color::white(), "left");
     Image* fader = image("Fader", canvasObject, {-40, -30}, {50, 20}, Color::white(), "half");
+    // Sparks that come and go, as particles do, before the last picture in the drawing order.
+    Image* sparks[3];
+    for (int k = 0; k < 3; ++k)
+        sparks[k] = image("Spark" + std::to_string(k), canvasObject, {-60 + 45.0f * k, 35},
+                          {12, 12}, Color::white(), "half");
+    Image* last = image("Last", canvasObject, {85, -35}, {16, 16}, Color::white(), "left");
     struct Step {
         const char* what;
         std::function<void(int)> change;
+        bool everyFrameInPart = false;  // whatever came or went, only around what changed
     };
     const Step steps[] = {
         {"a picture moves by fractions of a pixel",
@@ -81,6 +88,12 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
              mover->object().setAnchoredPosition({-90 + 1.5f * i, 30});
              turner->object().setLocalEuler({0, 0, -5.0f * i});
          }},
+        {"pictures come and go while one after them moves",
+         [&](int i) {
+             for (int k = 0; k < 3; ++k) sparks[k]->object().setActive((i + k) % 3 != 0 && i != 5);
+             last->object().setAnchoredPosition({85 - 1.5f * i, -35});
+         },
+         true},
         {"the background shifts",
          [&](int i) {
              sky->object().setAnchoredPosition({0.7f * i, 0});
@@ -88,8 +101,8 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
     };
     Target partial, whole;
     // The reference skips and draws the same frames, always whole.
-    auto partialOwned = makeSdlRenderer(partial.renderer),
-         wholeOwned = makeSdlRenderer(whole.renderer);
+    auto partialOwned = makeSdlRenderer(partial.renderer, partial.surface),
+         wholeOwned = makeSdlRenderer(whole.renderer, whole.surface);
     render::Renderer &partialRenderer = *partialOwned, &wholeRenderer = *wholeOwned;
     wholeRenderer.setPartialFrames(false);
     world.step(1.0 / 60);
@@ -101,8 +114,10 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
             SCOPED_TRACE(::testing::Message() << s.what << ", frame " << i);
             s.change(i);
             world.step(1.0 / 60);
-            if (partialRenderer.drawFrameIfChanged(world) && !partialRenderer.lastRegion().empty())
-                ++partlyDrawn;
+            bool inPart =
+                partialRenderer.drawFrameIfChanged(world) && !partialRenderer.lastRegion().empty();
+            partlyDrawn += inPart;
+            if (s.everyFrameInPart) EXPECT_TRUE(inPart);
             wholeRenderer.drawFrameIfChanged(world);
             int wrong = 0;
             for (int y = 0; y < 100; ++y)

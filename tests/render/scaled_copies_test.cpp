@@ -54,8 +54,41 @@ TEST_F(ScaledCopies, StayWithinTheirBudgetWhenAFrameDrawsManyPicturesSteadily) {
         }
         EXPECT_GT(painter.stats().scaledCopies + peak, 0) << "some copies are made";
         EXPECT_LE(peak, Painter::kScaledCopyBudget);
-        EXPECT_LE(painter.textureBytes() + painter.scaledBytes(), Painter::kTextureBudget);
+        EXPECT_LE(painter.textureBytes(), Painter::kTextureBudget);
     }
+}
+
+TEST_F(ScaledCopies, NeverPushOutAPictureStillInUse) {
+    // Three pictures drawn steadily scaled (12 MB of copies, within their budget) and a large one
+    // drawn at its own size every other frame (5.8 MB, within the textures' budget): together more
+    // than either budget. The large one is decoded once, not again each time it comes back.
+    Target target(1000, 1000);
+    std::vector<Picture> scaled;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "s" + std::to_string(i);
+        png(name, rendertest::kRed, rendertest::kBlue, 40 + i, 40);
+        scaled.push_back(loadPicture(name));
+    }
+    png("large", rendertest::kRed, rendertest::kBlue, 1200, 1200);
+    Picture large = loadPicture("large");
+    ASSERT_TRUE(large);
+    Painter painter(target.renderer);
+    int decoded = 0;
+    long long peakCopies = 0, peakTextures = 0;
+    for (long long frame = 1; frame <= 12; ++frame) {
+        painter.beginFrame(frame);
+        for (const Picture& p : scaled)
+            painter.picture(p.data(), Affine{}, {0, 0, 1000, 1000}, {}, {1, 1, 1, 0.5f});
+        if (frame % 2 == 1) painter.picture(large.data(), Affine{}, {0, 0, 1200, 1200}, {}, {});
+        painter.endFrame();
+        if (frame > 1) decoded += painter.stats().pictureUploads;
+        peakCopies = std::max(peakCopies, painter.scaledBytes());
+        peakTextures = std::max(peakTextures, painter.textureBytes());
+    }
+    EXPECT_GT(peakCopies + peakTextures, Painter::kTextureBudget) << "the fixture holds both";
+    EXPECT_EQ(decoded, 0) << "pictures decoded again after the first frame";
+    EXPECT_LE(peakCopies, Painter::kScaledCopyBudget);
+    EXPECT_LE(peakTextures, Painter::kTextureBudget);
 }
 
 TEST_F(ScaledCopies, APictureScaledPastTheEdgesHasTheTargetsOwnPixels) {

@@ -346,7 +346,7 @@ TEST_F(TextTest, AStillFrameIsSkippedAndAnyChangeIsDrawn) {
     SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(target, nullptr);
     {
-        auto owned = makeSdlRenderer(target);
+        auto owned = makeSdlRenderer(target, surface);
         render::Renderer& renderer = *owned;
         world.step(1.0 / 60);
         EXPECT_TRUE(renderer.drawFrameIfChanged(world)) << "the first frame";

@@ -10,6 +10,8 @@
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -205,6 +207,42 @@ TEST_F(WindowTest, PresentDrawsAndQuitEndsThePump) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(window->pumpEvents());
+}
+
+TEST_F(WindowTest, ATurnedPictureOnTheWindowsOwnSurfaceHasTheScreenshotsPixels) {
+    if (!window->drawsInSoftware()) GTEST_SKIP() << "the window draws with a GPU";
+    png("halves", rendertest::kRed, rendertest::kBlue, 32, 32);
+    camera();
+    Canvas* c = object("Canvas")->addComponent<Canvas>();
+    Object* turned = Object::create("Turned", &c->object());
+    turned->rect().sizeDelta = {90, 70};
+    turned->setLocalEuler({0, 0, 33});
+    turned->addComponent<Image>()->sprite = loadPicture("halves");
+    world.step(1.0 / 60);
+    {
+        IgnoreSystemLeaks quiet;
+        window->present();
+    }
+    render::FrameImage shot;
+    ASSERT_TRUE(render::captureFrame(shot));
+    SDL_Surface* shown =
+        SDL_ConvertSurfaceFormat(window->softwareSurface(), SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, shot.width);
+    ASSERT_EQ(shown->h, shot.height);
+    int wrong = 0, drawn = 0;
+    for (int y = 0; y < shown->h; ++y)
+        for (int x = 0; x < shown->w; ++x) {
+            const Uint8* p = static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4;
+            const std::uint8_t* q = &shot.rgba[(size_t(y) * size_t(shot.width) + size_t(x)) * 4];
+            bool same = true;
+            for (int ch = 0; ch < 3; ++ch) same &= std::abs(int(p[ch]) - int(q[ch])) <= 1;
+            wrong += !same;
+            drawn += q[0] > 128 || q[2] > 128;
+        }
+    SDL_FreeSurface(shown);
+    EXPECT_GT(drawn, 2000) << "the turned picture is on screen";
+    EXPECT_EQ(wrong, 0) << "pixels of the window that differ from the screenshot";
 }
 
 }  // namespace
