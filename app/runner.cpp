@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -167,6 +168,31 @@ int runWindowed(const Options& options) {
     return 0;
 }
 
+// The window of --window: the screen's size, showing what the script's run draws.
+std::unique_ptr<engine::SdlWindow> openScriptWindow(const Options& options, std::string& why) {
+    engine::WindowOptions window;
+    window.width = options.screenWidth;
+    window.height = options.screenHeight;
+    window.framesPerSecond = options.fps;
+    window.showOnly = true;
+    // The run's screen, as the host will set it; the window's drawable must be that size.
+    engine::Screen::set(options.screenWidth, options.screenHeight, options.dpi);
+    auto sdl = engine::SdlWindow::open(window, &why);
+    if (!sdl) {
+        if (why.empty()) why = "no display could be opened: try --headless";
+        return nullptr;
+    }
+    if (sdl->drawableWidth() != options.screenWidth ||
+        sdl->drawableHeight() != options.screenHeight) {
+        why = "wagonwise: the window could only be given " + std::to_string(sdl->drawableWidth()) +
+              "x" + std::to_string(sdl->drawableHeight()) + " pixels, not the screen's " +
+              std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+              " (a display of at least that size is needed, or --headless)";
+        return nullptr;
+    }
+    return sdl;
+}
+
 }  // namespace
 
 int stopSignal() {
@@ -174,7 +200,8 @@ int stopSignal() {
 }
 
 int runHeadless(const Options& options, const std::string& scriptText,
-                const std::string& scriptName, const HeadlessOutput& output) {
+                const std::string& scriptName, const HeadlessOutput& output,
+                std::function<bool()> shown) {
     auto error = [&](const std::string& line) {
         if (output.error) output.error(line);
     };
@@ -200,6 +227,7 @@ int runHeadless(const Options& options, const std::string& scriptText,
               "; this run keeps no change to its settings");
     host->start();
     ScriptRunner runner(*host, trace);
+    runner.showFramesWith(std::move(shown));
     RunOutcome outcome = runner.run(*script);
     // What the teardown does is not part of the run.
     trace.stop();
@@ -240,8 +268,27 @@ int runMain(int argc, char** argv) {
     std::setvbuf(stdout, buffer, _IOLBF, sizeof buffer);
     HeadlessOutput output{writeLinesTo(stdout), writeErrorLine};
     installStopHandlers();
-    int code = runHeadless(options, text,
-                           *options.script == "-" ? "standard input" : *options.script, output);
+    // The window opens before the run starts, so that nothing it says reaches the trace.
+    std::unique_ptr<engine::SdlWindow> window;
+    if (options.window) {
+        std::string why;
+        window = openScriptWindow(options, why);
+        if (!window) {
+            writeErrorLine(why);
+            return 2;
+        }
+    }
+    std::function<bool()> shown;
+    if (window)
+        shown = [w = window.get()] {
+            if (!w->pumpEvents()) return false;
+            w->present();
+            return true;
+        };
+    int code =
+        runHeadless(options, text, *options.script == "-" ? "standard input" : *options.script,
+                    output, std::move(shown));
+    window.reset();
     // The trace is what the run is for: one that could not be written all (a full disk, a closed
     // file) is a failed run, whatever the script did.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
