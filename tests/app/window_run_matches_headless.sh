@@ -6,6 +6,9 @@
 app="$1" content="$2"
 work="$(mktemp -d)" || exit 1
 trap 'rm -rf "$work"' EXIT
+# What the display's libraries keep until the process ends is theirs (as in tests/support).
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libwayland\nleak:libfontconfig.so\nleak:libSDL2-2.0.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 cat >"$work/run.wws" <<'SCRIPT'
 wait 0.5
 tap SplashSkip

@@ -304,13 +304,15 @@ TEST(TransitionContentTest, TheCoverHidesTheWholeScreenOnEveryShape) {
 }
 
 // A circle under a circle that hides the whole screen is left undrawn: at each moment of a cover
-// and an uncover the frame is the same as with every circle drawn, and at some moments a circle
-// is left out (the whole screen's worth of filtering it would cost).
+// and an uncover the frame is the same as with every circle drawn, and on a landscape screen a
+// circle is left out at some of them (the whole screen's worth of filtering it would cost). On an
+// upright phone the circles never reach the screen's far corners, and every one is drawn.
 TEST(TransitionContentTest, ACircleIsLeftUndrawnOnlyWhereItCouldNotShow) {
     struct Shape {
         int w, h;
+        bool someLeftOut;
     };
-    for (Shape s : {Shape{1920, 1080}, Shape{1080, 2400}}) {
+    for (Shape s : {Shape{1920, 1080, true}, Shape{2400, 1080, true}, Shape{1080, 2400, false}}) {
         app::Options o;
         o.headless = true;
         o.screenWidth = s.w;
@@ -354,7 +356,7 @@ TEST(TransitionContentTest, ACircleIsLeftUndrawnOnlyWhereItCouldNotShow) {
             for (int i = 0; i < frames; ++i) host->step();
             check("shrinking");
         }
-        EXPECT_GT(leftOut, 0) << s.w << "x" << s.h;
+        EXPECT_EQ(leftOut > 0, s.someLeftOut) << s.w << "x" << s.h;
         runFor(0.6);
         for (engine::Image* im : images) EXPECT_TRUE(im->enabled()) << "open again";
     }
