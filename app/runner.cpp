@@ -17,6 +17,7 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_device.h"
+#include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/single_instance.h"
 
@@ -144,6 +145,8 @@ int runWindowed(const Options& options) {
         return 2;
     }
     engine::Screen::set(width, height, dpi);
+    // Drawn every frame: a new scene's pictures are decoded while the frame before still shows.
+    engine::setDecodeAhead(true);
     // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
     engine::audio::useSdlMixer();
     host->start();
@@ -279,15 +282,18 @@ int runMain(int argc, char** argv) {
         }
     }
     std::function<bool()> shown;
-    if (window)
+    if (window) {
+        engine::setDecodeAhead(true);
         shown = [w = window.get()] {
             if (!w->pumpEvents()) return false;
             w->present();
             return true;
         };
+    }
     int code =
         runHeadless(options, text, *options.script == "-" ? "standard input" : *options.script,
                     output, std::move(shown));
+    engine::setDecodeAhead(false);
     window.reset();
     // The trace is what the run is for: one that could not be written all (a full disk, a closed
     // file) is a failed run, whatever the script did.

@@ -17,6 +17,7 @@
 #include "bench_app_host.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
@@ -97,6 +98,7 @@ bool openAppleByItsWagon(std::unique_ptr<app::AppHost>& host, engine::render::Re
 // from the home screen on. The time is that of the frame drawn as the lesson's input opens;
 // slowest_ms is the slowest frame from the tap to then, the transition's included.
 void BM_LessonOpenedByItsWagon(benchmark::State& state) {
+    engine::setDecodeAhead(true);  // as the window does
     double slowest = 0;
     long peak = 0;
     for (auto _ : state) {
@@ -126,6 +128,7 @@ void BM_LessonOpenedByItsWagon(benchmark::State& state) {
         renderer.reset();
         host.reset();
     }
+    engine::setDecodeAhead(false);
     state.counters["slowest_ms"] = slowest;
     state.counters["peak_MiB"] = double(peak) / 1024;
 }

@@ -7,7 +7,18 @@
 // kSvgMaxSide pixels: twice the nominal size keeps pictures crisp when a tablet shows them larger
 // than designed, and the cap bounds memory (one 1024 x 1024 picture is 4 MB). PNGs are used as
 // they are. The pixels are made only when the renderer asks for them (decodePicturePixels).
-// Meets: engine/assets/picture.h (the decoder hook), the renderer (decodes what it draws).
+//
+// Decoding ahead (where something draws every frame: the window) decodes, on worker threads, the
+// pictures a scene just built shows (engine/assets/picture.h, PicturesAheadListener), so that the
+// first frame that draws them finds their pixels made: the renderer takes them as it would have
+// decoded them, or waits for one a worker is still making, or decodes itself one no worker has
+// started. The pixels are the same either way. Pixels made ahead are held within
+// kDecodeAheadBudget bytes and let go when nothing takes them within kDecodeAheadSeconds; copies of
+// the pixels handed out lately are kept as long, within kRecentBudget bytes, as the renderer often
+// asks for one picture again soon (another reduction level, a circle growing through them). The
+// workers never log: a picture they could not decode is decoded again when it is drawn, and that
+// says why. Meets: engine/assets/picture.h (the decoder hook), the renderer (decodes what it
+// draws).
 #pragma once
 
 #include <memory>
@@ -36,5 +47,18 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 // The pixels of a measured picture: an RGBA32 surface of its raster size. Null and a log line
 // naming the file when the file cannot be decoded (or no longer matches what was measured).
 SurfacePtr decodePicturePixels(const PictureData& picture);
+
+inline constexpr long long kDecodeAheadBudget = 24ll << 20;
+inline constexpr double kDecodeAheadSeconds = 2.0;
+inline constexpr long long kRecentBudget = 8ll << 20;
+
+// Turns decoding ahead on (workers started, listening for the pictures of new scenes) or off (the
+// workers stopped, everything made ahead let go). Off by default, and always in the browser build,
+// which has no threads for it.
+void setDecodeAhead(bool on);
+// Bytes of pixels made ahead and not yet taken, those being made included, and of the copies kept
+// for a second ask (tests, benchmarks).
+long long decodedAheadBytes();
+long long recentPixelBytes();
 
 }  // namespace engine
