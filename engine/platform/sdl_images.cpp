@@ -137,6 +137,8 @@ SurfacePtr decodeNow(const PictureData& pic, std::string& why) {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kWorkers = 2;
+
 // Decoding ahead: the jobs by picture serial, the queue of those not started, and the workers.
 struct DecodeAhead {
     enum class State { Queued, Running, Done, Failed };
@@ -152,15 +154,8 @@ struct DecodeAhead {
     std::map<std::uint64_t, Job> jobs;
     std::deque<std::uint64_t> queue;
     long long bytes = 0;
-    // Pixels handed out lately, kept for a second ask (most recent first).
-    struct Recent {
-        std::uint64_t serial = 0;
-        SurfacePtr pixels;
-        Clock::time_point since;
-        long long bytes = 0;
-    };
-    std::deque<Recent> recent;
-    long long recentBytes = 0;
+    // When each picture's pixels were last handed out: the renderer likely still holds them.
+    std::map<std::uint64_t, Clock::time_point> handedOut;
     std::vector<std::thread> workers;
     bool on = false, stopping = false;
 
@@ -182,7 +177,9 @@ struct DecodeAhead {
                 ++it;
             }
         }
-        while (!recent.empty() && now - recent.back().since > limit) dropOldestRecent();
+        const auto held = std::chrono::duration<double>(kHeldSeconds);
+        for (auto it = handedOut.begin(); it != handedOut.end();)
+            it = now - it->second > held ? handedOut.erase(it) : std::next(it);
     }
 
     void request(const std::vector<Picture>& pictures) {
@@ -192,7 +189,8 @@ struct DecodeAhead {
         expire(now);
         for (const Picture& p : pictures) {
             const PictureData* d = p.data();
-            if (!d || d->serial == 0 || jobs.count(d->serial) || findRecent(d->serial)) continue;
+            if (!d || d->serial == 0 || jobs.count(d->serial) || handedOut.count(d->serial))
+                continue;
             const long long b = bytesOf(*d);
             if (bytes + b > kDecodeAheadBudget) continue;
             // The picture's data lives as long as the picture cache holds it; the job keeps its own
@@ -237,10 +235,7 @@ struct DecodeAhead {
     SurfacePtr take(const PictureData& pic) {
         std::unique_lock<std::mutex> lock(m);
         if (!on) return nullptr;
-        if (Recent* r = findRecent(pic.serial)) {
-            r->since = Clock::now();
-            return SurfacePtr(SDL_DuplicateSurface(r->pixels.get()));
-        }
+        handedOut[pic.serial] = Clock::now();
         auto it = jobs.find(pic.serial);
         if (it == jobs.end()) return nullptr;
         if (it->second.state == State::Queued) {
@@ -258,33 +253,7 @@ struct DecodeAhead {
         SurfacePtr pixels = std::move(it->second.pixels);
         bytes -= it->second.bytes;
         jobs.erase(it);
-        keepLocked(pic, pixels);
         return pixels;
-    }
-
-    // Keeps a copy of pixels just handed out for a second ask.
-    void keep(const PictureData& pic, const SurfacePtr& pixels) {
-        std::lock_guard<std::mutex> lock(m);
-        keepLocked(pic, pixels);
-    }
-    void keepLocked(const PictureData& pic, const SurfacePtr& pixels) {
-        if (!on || !pixels) return;
-        const long long b = (long long)pixels->h * pixels->pitch;
-        if (b > kRecentBudget) return;
-        while (!recent.empty() && recentBytes + b > kRecentBudget) dropOldestRecent();
-        Recent r{pic.serial, SurfacePtr(SDL_DuplicateSurface(pixels.get())), Clock::now(), b};
-        if (!r.pixels) return;
-        recentBytes += b;
-        recent.push_front(std::move(r));
-    }
-    Recent* findRecent(std::uint64_t serial) {
-        for (Recent& r : recent)
-            if (r.serial == serial) return &r;
-        return nullptr;
-    }
-    void dropOldestRecent() {
-        recentBytes -= recent.back().bytes;
-        recent.pop_back();
     }
 
     void start() {
@@ -297,7 +266,7 @@ struct DecodeAhead {
         stopping = false;
         // Two workers: enough to make a scene's pictures over a frame or two, few enough to leave
         // the cores to the frame itself.
-        for (int i = 0; i < 2; ++i) workers.emplace_back([this] { run(); });
+        for (int i = 0; i < kWorkers; ++i) workers.emplace_back([this] { run(); });
     }
 
     void stop() {
@@ -314,8 +283,7 @@ struct DecodeAhead {
         jobs.clear();
         queue.clear();
         bytes = 0;
-        recent.clear();
-        recentBytes = 0;
+        handedOut.clear();
     }
 };
 
@@ -344,11 +312,7 @@ SurfacePtr decodePicturePixels(const PictureData& pic) {
     if (SurfacePtr made = ahead().take(pic)) return made;
     std::string why;
     SurfacePtr pixels = decodeNow(pic, why);
-    if (!pixels) {
-        logLine("picture file " + pic.file + " cannot be decoded: " + why);
-        return pixels;
-    }
-    ahead().keep(pic, pixels);
+    if (!pixels) logLine("picture file " + pic.file + " cannot be decoded: " + why);
     return pixels;
 }
 
@@ -369,11 +333,6 @@ void setDecodeAhead(bool on) {
 long long decodedAheadBytes() {
     std::lock_guard<std::mutex> lock(ahead().m);
     return ahead().bytes;
-}
-
-long long recentPixelBytes() {
-    std::lock_guard<std::mutex> lock(ahead().m);
-    return ahead().recentBytes;
 }
 
 void installSdlPictureDecoder() {

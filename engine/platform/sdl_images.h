@@ -13,9 +13,9 @@
 // first frame that draws them finds their pixels made: the renderer takes them as it would have
 // decoded them, or waits for one a worker is still making, or decodes itself one no worker has
 // started. The pixels are the same either way. Pixels made ahead are held within
-// kDecodeAheadBudget bytes and let go when nothing takes them within kDecodeAheadSeconds; copies of
-// the pixels handed out lately are kept as long, within kRecentBudget bytes, as the renderer often
-// asks for one picture again soon (another reduction level, a circle growing through them). The
+// kDecodeAheadBudget bytes and let go when nothing takes them within kDecodeAheadSeconds; a picture
+// whose pixels were handed out within kHeldSeconds (the renderer's textures live about as long
+// unused) is not made again. The
 // workers never log: a picture they could not decode is decoded again when it is drawn, and that
 // says why. Meets: engine/assets/picture.h (the decoder hook), the renderer (decodes what it
 // draws).
@@ -48,17 +48,15 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 // naming the file when the file cannot be decoded (or no longer matches what was measured).
 SurfacePtr decodePicturePixels(const PictureData& picture);
 
-inline constexpr long long kDecodeAheadBudget = 24ll << 20;
-inline constexpr double kDecodeAheadSeconds = 2.0;
-inline constexpr long long kRecentBudget = 8ll << 20;
+inline constexpr long long kDecodeAheadBudget = 12ll << 20;
+inline constexpr double kDecodeAheadSeconds = 1.0;
+inline constexpr double kHeldSeconds = 10.0;
 
 // Turns decoding ahead on (workers started, listening for the pictures of new scenes) or off (the
 // workers stopped, everything made ahead let go). Off by default, and always in the browser build,
 // which has no threads for it.
 void setDecodeAhead(bool on);
-// Bytes of pixels made ahead and not yet taken, those being made included, and of the copies kept
-// for a second ask (tests, benchmarks).
+// Bytes of pixels made ahead and not yet taken, those being made included (tests, benchmarks).
 long long decodedAheadBytes();
-long long recentPixelBytes();
 
 }  // namespace engine

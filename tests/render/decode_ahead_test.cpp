@@ -86,7 +86,21 @@ TEST_F(DecodeAheadTest, TheActiveGraphicsOfANewSceneAreMadeAheadAndNothingElse) 
     }
 }
 
-// Pixels made ahead, and those handed out a second time, are the ones a decode makes.
+// A picture whose pixels were handed out lately is still held by the renderer: a later scene that
+// shows it again does not make it again.
+TEST_F(DecodeAheadTest, APictureHandedOutLatelyIsNotMadeAgain) {
+    png("p", kRed, 32, 16);
+    setDecodeAhead(true);
+    const std::string shows = R"({"name": "A", "components": [{"type": "Image", "sprite": "p"}]})";
+    auto first = build(shows);
+    EXPECT_EQ(decodedAheadBytes(), 32 * 16 * 4);
+    Picture p = loadPicture("p");
+    ASSERT_TRUE(decodePicturePixels(*p.data()));
+    auto second = build(shows);
+    EXPECT_EQ(decodedAheadBytes(), 0);
+}
+
+// Pixels made ahead, and those decoded again when asked a second time, are the ones a decode makes.
 TEST_F(DecodeAheadTest, WhatIsTakenIsWhatADecodeMakes) {
     svg("round", R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40">)"
                  R"(<circle cx="30" cy="20" r="18" fill="#3366cc"/></svg>)");
@@ -95,7 +109,6 @@ TEST_F(DecodeAheadTest, WhatIsTakenIsWhatADecodeMakes) {
     ASSERT_TRUE(round && half);
     SurfacePtr roundAlone = decodePicturePixels(*round.data());
     SurfacePtr halfAlone = decodePicturePixels(*half.data());
-    EXPECT_EQ(recentPixelBytes(), 0) << "nothing kept while off";
 
     setDecodeAhead(true);
     auto scene = build(R"({"name": "R", "components": [{"type": "Image", "sprite": "round"}]},
@@ -106,16 +119,12 @@ TEST_F(DecodeAheadTest, WhatIsTakenIsWhatADecodeMakes) {
         EXPECT_TRUE(samePixels(decodePicturePixels(*half.data()).get(), halfAlone.get())) << ask;
     }
     EXPECT_EQ(decodedAheadBytes(), 0);
-    EXPECT_EQ(recentPixelBytes(), bytesOf(round) + bytesOf(half)) << "kept for a second ask";
-
-    setDecodeAhead(false);
-    EXPECT_EQ(recentPixelBytes(), 0) << "let go when turned off";
 }
 
-// However many pictures a scene shows, what is made ahead and what is kept stay within their
-// budgets; the pictures beyond are decoded when drawn, as without decoding ahead.
-TEST_F(DecodeAheadTest, MadeAheadAndKeptStayWithinTheirBudgets) {
-    // 1024 x 1024 each (4 MB): the budgets hold a few.
+// However many pictures a scene shows, what is made ahead stays within its budget; the pictures
+// beyond are decoded when drawn, as without decoding ahead.
+TEST_F(DecodeAheadTest, WhatIsMadeAheadStaysWithinItsBudget) {
+    // 1024 x 1024 each (4 MB): the budget holds a few.
     std::string objects;
     const int count = int(kDecodeAheadBudget / (4 << 20)) + 3;
     for (int i = 0; i < count; ++i) {
@@ -133,19 +142,17 @@ TEST_F(DecodeAheadTest, MadeAheadAndKeptStayWithinTheirBudgets) {
         ASSERT_TRUE(pixels) << i;
         EXPECT_EQ(pixels->w, 1024);
         EXPECT_LE(decodedAheadBytes(), kDecodeAheadBudget);
-        EXPECT_LE(recentPixelBytes(), kRecentBudget);
     }
     EXPECT_EQ(decodedAheadBytes(), 0);
 }
 
-// Off (as in every headless run), a new scene makes nothing ahead and nothing is kept.
-TEST_F(DecodeAheadTest, OffNothingIsMadeAheadOrKept) {
+// Off (as in every headless run), a new scene makes nothing ahead.
+TEST_F(DecodeAheadTest, OffNothingIsMadeAhead) {
     png("p", kRed);
     auto scene = build(R"({"name": "A", "components": [{"type": "Image", "sprite": "p"}]})");
     EXPECT_EQ(decodedAheadBytes(), 0);
     Picture p = loadPicture("p");
     EXPECT_TRUE(decodePicturePixels(*p.data()));
-    EXPECT_EQ(recentPixelBytes(), 0);
 }
 
 }  // namespace
