@@ -94,11 +94,12 @@ bool openAppleByItsWagon(std::unique_ptr<app::AppHost>& host, engine::render::Re
     return false;
 }
 
-// The lesson opened by a tap on its wagon, every frame drawn by one renderer as in the window,
-// from the home screen on. The time is that of the frame drawn as the lesson's input opens;
-// slowest_ms is the slowest frame from the tap to then, the transition's included.
+// The lesson opened by a tap on its wagon, every frame drawn by one renderer as in the window
+// (the pictures of a new scene decoded ahead, as there), from the home screen on. The time is that
+// of the frame drawn as the lesson's input opens; slowest_ms is the slowest frame from the tap to
+// then, the transition's included; peak_MiB is counted from the tap.
 void BM_LessonOpenedByItsWagon(benchmark::State& state) {
-    engine::setDecodeAhead(true);  // as the window does
+    engine::setDecodeAhead(true);
     double slowest = 0;
     long peak = 0;
     for (auto _ : state) {
