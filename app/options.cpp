@@ -38,6 +38,7 @@ struct Parser {
     bool help = false;
     bool version = false;
     bool bareLink = false;
+    bool headlessGiven = false;
 
     // SCHEME:REST, the scheme a letter and then letters, digits, "+", "-" or ".".
     static bool looksLikeAddress(const std::string& arg) {
@@ -127,7 +128,9 @@ struct Parser {
     bool flag(const std::string& name) {
         Options& o = result.options;
         if (name == "--headless")
-            o.headless = true;
+            headlessGiven = true;
+        else if (name == "--window")
+            o.window = true;
         else if (name == "--offline")
             o.offline = true;
         else if (name == "--fullscreen")
@@ -174,8 +177,9 @@ struct Parser {
             } else if (!inlineValue && flag(name)) {
                 // done
             } else if (inlineValue &&
-                       (name == "--headless" || name == "--offline" || name == "--fullscreen" ||
-                        name == "--show-frame-time" || name == "--help" || name == "--version")) {
+                       (name == "--headless" || name == "--window" || name == "--offline" ||
+                        name == "--fullscreen" || name == "--show-frame-time" || name == "--help" ||
+                        name == "--version")) {
                 error(name + " takes no value");
             } else if (arg.rfind("-", 0) == 0 && arg != "-") {
                 error("unknown option " + arg + " (wagonwise --help lists the options)");
@@ -187,14 +191,21 @@ struct Parser {
                 error("unexpected argument \"" + arg + "\" (wagonwise --help lists the options)");
             }
         }
-        const Options& o = result.options;
+        Options& o = result.options;
+        if (result.error.empty() && o.window && headlessGiven)
+            error("--window shows a script's run in a window: it does not go with --headless");
+        else if (result.error.empty() && o.window && !o.script)
+            error(
+                "--window needs --script FILE (or --script - to read the script from standard "
+                "input)");
+        o.headless = headlessGiven || o.window;
         if (result.error.empty()) {
             if (o.headless && !o.script)
                 error(
                     "headless needs --script FILE (or --script - to read the script from standard "
                     "input)");
             else if (!o.headless && o.script)
-                error("--script runs only with --headless");
+                error("--script runs only with --headless or --window");
         }
         if (help)
             result.action = CommandLine::Action::Help;
@@ -221,9 +232,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string usage() {
-    return "usage: wagonwise [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
-           "                 [--screen WxH] [--dpi N] [--platform desktop|android|ios] [--today "
-           "YYYY-MM-DD]\n"
+    return "usage: wagonwise [--headless | --window] [--script FILE|-] [--data-dir DIR] [--seed "
+           "N]\n"
+           "                 [--fps N]"
+           " [--screen WxH] [--dpi N] [--platform desktop|android|ios] [--today YYYY-MM-DD]\n"
            "                 [--offline] [--link URL] [--push JSON] [--content DIR] "
            "[--fullscreen]\n"
            "                 [--show-frame-time] [--help] [--version] [URL]\n"
@@ -232,6 +244,10 @@ std::string usage() {
            "simulated clock and prints the trace of what the app does to standard output.\n"
            "\n"
            "  --headless          no window, no sound device, simulated clock; needs --script\n"
+           "  --window            the same run as --headless, trace and all, also shown in a "
+           "window\n"
+           "                      of the screen's size, a frame at a time at --fps; needs "
+           "--script\n"
            "  --script FILE|-     the automation script to run (- reads standard input)\n"
            "  --data-dir DIR      where the settings and the event log live (headless default: a\n"
            "                      fresh temporary folder for this run)\n"

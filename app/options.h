@@ -1,6 +1,6 @@
 // The command line of wagonwise.
 //
-//   wagonwise [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]
+//   wagonwise [--headless | --window] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]
 //             [--screen WxH] [--dpi N] [--platform desktop|android|ios] [--today YYYY-MM-DD]
 //             [--offline] [--link URL] [--push JSON] [--content DIR] [--fullscreen]
 //             [--show-frame-time] [--help] [--version] [URL]
@@ -27,7 +27,11 @@
 namespace app {
 
 struct Options {
+    // A script run on the simulated clock (--headless; --window too, which also shows it).
     bool headless = false;
+    // --window: the script's run, the same run as headless, shown frame by frame in a window of
+    // the screen's size. `headless` is set with it.
+    bool window = false;
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::filesystem::path> dataDir;
     std::uint64_t seed = 1;

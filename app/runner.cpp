@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_device.h"
+#include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/single_instance.h"
 
@@ -143,6 +145,8 @@ int runWindowed(const Options& options) {
         return 2;
     }
     engine::Screen::set(width, height, dpi);
+    // Drawn every frame: a new scene's pictures are decoded while the frame before still shows.
+    engine::setDecodeAhead(true);
     // Sound only with a window: a headless run keeps the silent mixer, with the same timing.
     engine::audio::useSdlMixer();
     host->start();
@@ -167,6 +171,31 @@ int runWindowed(const Options& options) {
     return 0;
 }
 
+// The window of --window: the screen's size, showing what the script's run draws.
+std::unique_ptr<engine::SdlWindow> openScriptWindow(const Options& options, std::string& why) {
+    engine::WindowOptions window;
+    window.width = options.screenWidth;
+    window.height = options.screenHeight;
+    window.framesPerSecond = options.fps;
+    window.showOnly = true;
+    // The run's screen, as the host will set it; the window's drawable must be that size.
+    engine::Screen::set(options.screenWidth, options.screenHeight, options.dpi);
+    auto sdl = engine::SdlWindow::open(window, &why);
+    if (!sdl) {
+        if (why.empty()) why = "no display could be opened: try --headless";
+        return nullptr;
+    }
+    if (sdl->drawableWidth() != options.screenWidth ||
+        sdl->drawableHeight() != options.screenHeight) {
+        why = "wagonwise: the window could only be given " + std::to_string(sdl->drawableWidth()) +
+              "x" + std::to_string(sdl->drawableHeight()) + " pixels, not the screen's " +
+              std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+              " (a display of at least that size is needed, or --headless)";
+        return nullptr;
+    }
+    return sdl;
+}
+
 }  // namespace
 
 int stopSignal() {
@@ -174,7 +203,8 @@ int stopSignal() {
 }
 
 int runHeadless(const Options& options, const std::string& scriptText,
-                const std::string& scriptName, const HeadlessOutput& output) {
+                const std::string& scriptName, const HeadlessOutput& output,
+                std::function<bool()> shown) {
     auto error = [&](const std::string& line) {
         if (output.error) output.error(line);
     };
@@ -200,6 +230,7 @@ int runHeadless(const Options& options, const std::string& scriptText,
               "; this run keeps no change to its settings");
     host->start();
     ScriptRunner runner(*host, trace);
+    runner.showFramesWith(std::move(shown));
     RunOutcome outcome = runner.run(*script);
     // What the teardown does is not part of the run.
     trace.stop();
@@ -240,8 +271,30 @@ int runMain(int argc, char** argv) {
     std::setvbuf(stdout, buffer, _IOLBF, sizeof buffer);
     HeadlessOutput output{writeLinesTo(stdout), writeErrorLine};
     installStopHandlers();
-    int code = runHeadless(options, text,
-                           *options.script == "-" ? "standard input" : *options.script, output);
+    // The window opens before the run starts, so that nothing it says reaches the trace.
+    std::unique_ptr<engine::SdlWindow> window;
+    if (options.window) {
+        std::string why;
+        window = openScriptWindow(options, why);
+        if (!window) {
+            writeErrorLine(why);
+            return 2;
+        }
+    }
+    std::function<bool()> shown;
+    if (window) {
+        engine::setDecodeAhead(true);
+        shown = [w = window.get()] {
+            if (!w->pumpEvents()) return false;
+            w->present();
+            return true;
+        };
+    }
+    int code =
+        runHeadless(options, text, *options.script == "-" ? "standard input" : *options.script,
+                    output, std::move(shown));
+    engine::setDecodeAhead(false);
+    window.reset();
     // The trace is what the run is for: one that could not be written all (a full disk, a closed
     // file) is a failed run, whatever the script did.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -10,6 +10,11 @@
 // then ends by that signal as it would have. A run killed outright (SIGKILL, a crash) cannot clean
 // up: the next headless run sweeps its folder (app_host.h).
 //
+// --window runs the script exactly as --headless does (the same host, clock, seed, data folder and
+// trace) and shows each frame in a window of the screen's size, paced at --fps: the window takes
+// no input of its own and leaves the screen's size and dpi alone. Sound stays silent, as headless,
+// so that nothing about the sound device reaches the trace.
+//
 // A headless run prints only the trace on standard output (the engine log goes into the trace as
 // `log "..."` lines), so two runs can be compared line for line.
 // Meets: app/main.cpp (calls runMain), options.h, app_host.h, trace.h, script.h, and the SDL window
@@ -34,8 +39,11 @@ struct HeadlessOutput {
 
 // A headless run of `scriptText` (`scriptName` names it in messages) with these options; returns
 // the exit code. What runMain does once it has read the script; tests call it in-process.
+// `shown`, when given, is called after every frame (the window of --window shows it there); false
+// from it ends the run as a failure.
 int runHeadless(const Options& options, const std::string& scriptText,
-                const std::string& scriptName, const HeadlessOutput& output);
+                const std::string& scriptName, const HeadlessOutput& output,
+                std::function<bool()> shown = {});
 
 // The stop signal received since the handlers were installed (0: none). The script runner asks
 // it before every frame.

@@ -112,6 +112,7 @@ RunOutcome ScriptRunner::run(const Script& script) {
 void ScriptRunner::frame() {
     if (const int sig = stopSignal()) throw Failure{"stopped by signal " + std::to_string(sig)};
     host_.step();
+    if (shown_ && !shown_()) throw Failure{"the window was closed"};
 }
 
 engine::Object& ScriptRunner::pick(const Selector& sel, const char* forWhat) const {

@@ -4,6 +4,7 @@
 // screenshot writer, the notification sink.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class ScriptRunner {
     ScriptRunner(AppHost& host, Trace& trace);
     RunOutcome run(const Script& script);
 
+    // Called after every frame the script runs (a window shows it); false stops the run there
+    // ("the window was closed").
+    void showFramesWith(std::function<bool()> shown) { shown_ = std::move(shown); }
+
     // Whether a condition holds now, and (when it does not) why, for the failure message.
     bool holds(const Condition& condition, std::string* whyNot = nullptr) const;
 
@@ -52,6 +57,7 @@ class ScriptRunner {
 
     AppHost& host_;
     Trace& trace_;
+    std::function<bool()> shown_;
     bool fingerDown_ = false;
     engine::Vec2 finger_;
 };

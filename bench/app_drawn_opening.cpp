@@ -1,22 +1,27 @@
-// What a drawn frame costs at its heaviest moments, in time and in peak memory: a word lesson drawn
-// at the moment its input opens by a renderer that has drawn nothing yet (every picture decoded,
-// every text rastered, every picture scaled for the first time), and the frames of the screen
-// transition, whose circles grow far past the screen's edges. Peak memory is the process's peak
-// resident size during the draws above what it held before them (Linux: VmHWM, reset through
-// /proc/self/clear_refs), reported as peak_MiB.
+// What a drawn frame costs at its heaviest moments, in time and in peak memory: a word lesson
+// opened as a child opens it (a tap on its wagon, the screen covered, the lesson loaded under the
+// cover and uncovered), and the frames of the screen transition, whose circles grow far past the
+// screen's edges. Peak memory is the process's peak resident size during the draws above what it
+// held before them (Linux: VmHWM, reset through /proc/self/clear_refs), reported as peak_MiB.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/app_host.h"
+#include "app/script_runner.h"
 #include "bench_app_host.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_images.h"
 #include "engine/platform/sdl_painter.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "shell/transition_effect.h"
 
 namespace {
@@ -48,20 +53,96 @@ struct Target {
     }
 };
 
-// The words train's "Apple" lesson, opened over the home screen and waited for until its input
-// opens.
-bool openAppleLesson(std::unique_ptr<app::AppHost>& host) {
-    TrainScroll* words = startAppWithTrain(host, 3);
-    if (!words || !openLesson(*host, words, "APPLE", "PlayScreen")) return false;
-    for (int i = 0; i < 60 * 10 && benchInputOpen(); ++i) host->step();
-    for (int i = 0; i < 60 * 10 && !benchInputOpen(); ++i) host->step();
-    return benchInputOpen();
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_LessonDrawnAsItsInputOpens(benchmark::State& state) {
+// The home screen with the words train in, drawn for half a second by `renderer` (when given) as
+// the window draws it; then a finger taps the "Apple" wagon and the frames run until the lesson's
+// input opens, each drawn by `renderer`. `beforeTap()` is called just before the tap and
+// `frameDrawn(ms)` after each drawn frame of the opening. False when the app did not get there.
+template <class BeforeTap, class FrameDrawn>
+bool openAppleByItsWagon(std::unique_ptr<app::AppHost>& host, engine::render::Renderer* renderer,
+                         BeforeTap beforeTap, FrameDrawn frameDrawn) {
+    if (!startAppWithTrain(host, 3)) return false;
+    for (int i = 0; i < 30; ++i) {
+        host->step();
+        if (renderer) renderer->drawFrameIfChanged(engine::world());
+    }
+    engine::Object* wagon = app::matchOne(*app::parseSelector("text=Apple"), engine::world());
+    if (!wagon) return false;
+    const engine::Vec2 at = engine::ui::screenRect(*wagon).center();
+    beforeTap();
+    engine::eventSystem().pointerDown(0, at);
+    host->step();
+    engine::eventSystem().pointerUp(0, at);
+    bool closed = false;
+    for (int i = 0; i < 60 * 10; ++i) {
+        host->step();
+        const bool open = benchInputOpen();
+        if (renderer) {
+            auto t0 = std::chrono::steady_clock::now();
+            renderer->drawFrameIfChanged(engine::world());
+            frameDrawn(msSince(t0));
+        }
+        closed = closed || !open;
+        if (closed && open) {
+            auto* lesson = engine::world().scenes().activeScene();
+            return lesson && lesson->name() == "PlayScreen";
+        }
+    }
+    return false;
+}
+
+// The lesson opened by a tap on its wagon, every frame drawn by one renderer as in the window
+// (the pictures of a new scene decoded ahead, as there), from the home screen on. The time is that
+// of the frame drawn as the lesson's input opens; slowest_ms is the slowest frame from the tap to
+// then, the transition's included; peak_MiB is counted from the tap.
+void BM_LessonOpenedByItsWagon(benchmark::State& state) {
+    engine::setDecodeAhead(true);
+    double slowest = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        Target target;
+        std::unique_ptr<app::AppHost> host;
+        if (!target.renderer) {
+            state.SkipWithError("no software renderer");
+            return;
+        }
+        auto renderer = engine::makeSdlRenderer(target.renderer);
+        long before = 0;
+        double last = 0;
+        auto tapped = [&] {
+            before = residentKb("VmRSS:");
+            resetPeak();
+        };
+        bool ok = openAppleByItsWagon(host, renderer.get(), tapped, [&](double ms) {
+            slowest = std::max(slowest, ms);
+            last = ms;
+        });
+        if (!ok) {
+            state.SkipWithError("the word lesson did not come up with the content");
+            return;
+        }
+        peak = std::max(peak, residentKb("VmHWM:") - before);
+        state.SetIterationTime(last / 1000);
+        renderer.reset();
+        host.reset();
+    }
+    engine::setDecodeAhead(false);
+    state.counters["slowest_ms"] = slowest;
+    state.counters["peak_MiB"] = double(peak) / 1024;
+}
+BENCHMARK(BM_LessonOpenedByItsWagon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same lesson, opened the same way, drawn at the moment its input opens by a renderer that has
+// drawn nothing yet (every picture it shows decoded, every text rastered, every picture scaled for
+// the first time): what a headless run's first screenshot of it costs.
+void BM_LessonDrawnColdAsItsInputOpens(benchmark::State& state) {
     std::unique_ptr<app::AppHost> host;
     Target target;
-    if (!openAppleLesson(host) || !target.renderer) {
+    if (!target.renderer || !openAppleByItsWagon(
+                                host, nullptr, [] {}, [](double) {})) {
         state.SkipWithError("the word lesson did not come up with the content");
         return;
     }
@@ -82,7 +163,7 @@ void BM_LessonDrawnAsItsInputOpens(benchmark::State& state) {
     }
     state.counters["peak_MiB"] = double(peak) / 1024;
 }
-BENCHMARK(BM_LessonDrawnAsItsInputOpens)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LessonDrawnColdAsItsInputOpens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TransitionFrameDrawn(benchmark::State& state) {
     std::unique_ptr<app::AppHost> host;

@@ -1,6 +1,12 @@
 #include "shell/transition_effect.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/camera.h"
 #include "engine/motion/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 ENGINE_REGISTER_COMPONENT(TransitionEffect);
 
@@ -43,4 +49,39 @@ void TransitionEffect::PlayEffectsTransitionReverse() {
         if (c)
             engine::tween::scale(c.get(), engine::Vec3{0, 0, 0}, transitionTime)
                 .ease(engine::Ease::OutQuad);
+}
+
+bool TransitionEffect::hidesScreen(const engine::Object& circle) {
+    if (!circle.activeInHierarchy()) return false;
+    const auto* image = circle.getComponent<engine::Image>();
+    const engine::PictureData* picture = image ? image->sprite.data() : nullptr;
+    if (!picture || picture->rasterWidth <= 0 || image->color.a < 1.0f) return false;
+    // The picture is a disc filling its rectangle. Its edge is soft over a texel or two of the
+    // raster, and filtering reads one texel further: the opaque part is that much smaller.
+    const engine::Rect r = engine::ui::screenRect(circle);
+    const float texel = r.w / float(picture->rasterWidth);
+    const float opaque = std::min(r.w, r.h) / 2 - 3 * texel - 2;
+    if (!(opaque > 0)) return false;
+    const engine::Vec2 c = r.center();
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    const float dx = std::max(std::fabs(c.x), std::fabs(w - c.x));
+    const float dy = std::max(std::fabs(c.y), std::fabs(h - c.y));
+    return dx * dx + dy * dy <= opaque * opaque;
+}
+
+void TransitionEffect::lateUpdate() {
+    for (auto& circle : circlesArr) {
+        if (!circle) continue;
+        auto* image = circle->getComponent<engine::Image>();
+        if (!image) continue;
+        // Drawn later: a later sibling under the same parent.
+        bool hidden = false;
+        for (auto& other : circlesArr)
+            if (other && other.get() != circle.get() && other->parent() == circle->parent() &&
+                other->siblingIndex() > circle->siblingIndex() && hidesScreen(*other)) {
+                hidden = true;
+                break;
+            }
+        if (image->enabled() == hidden) image->setEnabled(!hidden);
+    }
 }

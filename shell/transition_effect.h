@@ -11,6 +11,11 @@
 // No operation stops an earlier one's tweens: when two run on a circle, the later one sets its
 // scale in every frame until it ends (a reverse started mid-way shrinks from the present size).
 //
+// A circle that a circle drawn after it hides completely (that one's opaque disc covers the whole
+// screen) is not drawn: its pixels could not show, and a circle this size costs a whole screen of
+// filtering and blending in every frame it covers. Decided after the tweens moved the circles, in
+// every frame.
+//
 // The first TransitionEffect created registers itself as `instance`.
 // Meets: scene flow (GameController), opening a lesson (home), the lessons' resets, the spinner and
 // timeline scenes; engine/motion (the tweens).
@@ -40,6 +45,7 @@ class TransitionEffect : public engine::Component {
     void PlayEffectsTransitionReverse();
 
     void awake() override;
+    void lateUpdate() override;
 
     static void describe(engine::Schema<TransitionEffect>& s) {
         s.field("circlesArr", &TransitionEffect::circlesArr)
@@ -54,4 +60,6 @@ class TransitionEffect : public engine::Component {
 
   private:
     void cover(bool showLoading);
+    // Whether this circle's opaque disc covers every pixel of the screen.
+    static bool hidesScreen(const engine::Object& circle);
 };

@@ -268,6 +268,13 @@ Object* buildObject(const Json& description, Object* parent, Scene* scene, const
     return o;
 }
 
+namespace {
+SceneBuiltListener& sceneBuiltListener() {
+    static SceneBuiltListener l;
+    return l;
+}
+}  // namespace
+
 bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount) {
     Json j;
     if (!readContentFile(file, j)) return false;
@@ -282,7 +289,12 @@ bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount) {
     }
     ctx.resolveAll();
     if (errorCount) *errorCount = ctx.errors();
+    if (sceneBuiltListener()) sceneBuiltListener()(scene);
     return true;
+}
+
+void setSceneBuiltListener(SceneBuiltListener listener) {
+    sceneBuiltListener() = std::move(listener);
 }
 
 SceneBuilder contentSceneBuilder() {

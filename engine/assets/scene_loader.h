@@ -25,6 +25,7 @@
 // needs a dozen levels at most.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -48,6 +49,13 @@ bool loadSceneFile(const std::string& file, Scene& scene, int* errorCount = null
 // source in error messages. Returns the new object (null on a fatal error).
 Object* buildObject(const Json& description, Object* parent, Scene* scene, const std::string& file,
                     int* errorCount = nullptr);
+
+// Told of each scene built from its file, once its references are resolved and before its first
+// frame: a backend that draws every frame listens, to decode the pictures the new scene shows
+// while the screen still shows the frame before. Nobody listens by default, so a run that draws
+// nothing decodes nothing ahead.
+using SceneBuiltListener = std::function<void(Scene& scene)>;
+void setSceneBuiltListener(SceneBuiltListener listener);
 
 // Content errors reported since start (tests and the content check read it).
 int contentErrorCount();

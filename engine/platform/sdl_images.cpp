@@ -12,13 +12,25 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/assets/picture.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -88,9 +100,12 @@ std::shared_ptr<PictureData> measurePictureFile(const std::string& file) {
     return d;
 }
 
-SurfacePtr decodePicturePixels(const PictureData& pic) {
-    auto fail = [&](const std::string& why) {
-        logLine("picture file " + pic.file + " cannot be decoded: " + why);
+namespace {
+
+// The pixels of a picture, or null with the reason in `why`. Logs nothing: workers call it too.
+SurfacePtr decodeNow(const PictureData& pic, std::string& why) {
+    auto fail = [&](const std::string& reason) {
+        why = reason;
         return SurfacePtr();
     };
     if (pic.rasterWidth <= 0 || pic.rasterHeight <= 0 || pic.rasterWidth > kMaxPictureSide ||
@@ -118,6 +133,206 @@ SurfacePtr decodePicturePixels(const PictureData& pic) {
     s = toRgba(s);
     if (!s) return fail(IMG_GetError());
     return SurfacePtr(s);
+}
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWorkers = 2;
+
+// Decoding ahead: the jobs by picture serial, the queue of those not started, and the workers.
+struct DecodeAhead {
+    enum class State { Queued, Running, Done, Failed };
+    struct Job {
+        std::shared_ptr<const PictureData> picture;
+        State state = State::Queued;
+        SurfacePtr pixels;
+        Clock::time_point since;  // queued, or made
+        long long bytes = 0;
+    };
+    std::mutex m;
+    std::condition_variable work, done;
+    std::map<std::uint64_t, Job> jobs;
+    std::deque<std::uint64_t> queue;
+    long long bytes = 0;
+    // When each picture's pixels were last handed out: the renderer likely still holds them.
+    std::map<std::uint64_t, Clock::time_point> handedOut;
+    std::vector<std::thread> workers;
+    bool on = false, stopping = false;
+
+    ~DecodeAhead() { stop(); }
+
+    static long long bytesOf(const PictureData& p) {
+        return (long long)p.rasterWidth * p.rasterHeight * 4;
+    }
+
+    // Lets go of what has waited too long (the lock held).
+    void expire(Clock::time_point now) {
+        const auto limit = std::chrono::duration<double>(kDecodeAheadSeconds);
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            const bool stale = it->second.state == State::Done || it->second.state == State::Failed;
+            if (stale && now - it->second.since > limit) {
+                bytes -= it->second.bytes;
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const auto held = std::chrono::duration<double>(kHeldSeconds);
+        for (auto it = handedOut.begin(); it != handedOut.end();)
+            it = now - it->second > held ? handedOut.erase(it) : std::next(it);
+    }
+
+    void request(const std::vector<Picture>& pictures) {
+        std::lock_guard<std::mutex> lock(m);
+        if (!on) return;
+        const auto now = Clock::now();
+        expire(now);
+        for (const Picture& p : pictures) {
+            const PictureData* d = p.data();
+            if (!d || d->serial == 0 || jobs.count(d->serial) || handedOut.count(d->serial))
+                continue;
+            const long long b = bytesOf(*d);
+            if (bytes + b > kDecodeAheadBudget) continue;
+            // The picture's data lives as long as the picture cache holds it; the job keeps its own
+            // share, as the cache may be cleared meanwhile.
+            Job job;
+            job.picture = std::make_shared<const PictureData>(*d);
+            job.since = now;
+            job.bytes = b;
+            bytes += b;
+            jobs.emplace(d->serial, std::move(job));
+            queue.push_back(d->serial);
+        }
+        work.notify_all();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(m);
+        while (!stopping) {
+            work.wait_for(lock, std::chrono::milliseconds(500),
+                          [&] { return stopping || !queue.empty(); });
+            expire(Clock::now());
+            if (stopping || queue.empty()) continue;
+            const std::uint64_t serial = queue.front();
+            queue.pop_front();
+            Job& job = jobs.at(serial);
+            job.state = State::Running;
+            std::shared_ptr<const PictureData> picture = job.picture;
+            lock.unlock();
+            std::string why;
+            SurfacePtr pixels = decodeNow(*picture, why);
+            lock.lock();
+            Job& made = jobs.at(serial);  // only the worker running a job removes it
+            made.state = pixels ? State::Done : State::Failed;
+            made.pixels = std::move(pixels);
+            made.since = Clock::now();
+            done.notify_all();
+        }
+    }
+
+    // The pixels made ahead for `pic`, waiting for a worker that is making them; null when none
+    // were (the caller decodes). A job not started yet is taken off the queue.
+    SurfacePtr take(const PictureData& pic) {
+        std::unique_lock<std::mutex> lock(m);
+        if (!on) return nullptr;
+        handedOut[pic.serial] = Clock::now();
+        auto it = jobs.find(pic.serial);
+        if (it == jobs.end()) return nullptr;
+        if (it->second.state == State::Queued) {
+            queue.erase(std::find(queue.begin(), queue.end(), pic.serial));
+            bytes -= it->second.bytes;
+            jobs.erase(it);
+            return nullptr;
+        }
+        done.wait(lock, [&] {
+            auto j = jobs.find(pic.serial);
+            return j == jobs.end() || j->second.state != State::Running;
+        });
+        it = jobs.find(pic.serial);
+        if (it == jobs.end()) return nullptr;
+        SurfacePtr pixels = std::move(it->second.pixels);
+        bytes -= it->second.bytes;
+        jobs.erase(it);
+        return pixels;
+    }
+
+    void start() {
+#ifdef __EMSCRIPTEN__
+        return;  // the browser build has no threads to spare: it decodes as it draws
+#endif
+        std::lock_guard<std::mutex> lock(m);
+        if (on) return;
+        on = true;
+        stopping = false;
+        // Two workers: enough to make a scene's pictures over a frame or two, few enough to leave
+        // the cores to the frame itself.
+        for (int i = 0; i < kWorkers; ++i) workers.emplace_back([this] { run(); });
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (!on) return;
+            on = false;
+            stopping = true;
+        }
+        work.notify_all();
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+        std::lock_guard<std::mutex> lock(m);
+        jobs.clear();
+        queue.clear();
+        bytes = 0;
+        handedOut.clear();
+    }
+};
+
+// The pictures the graphics of an active object and its active children show, in hierarchy
+// order (about the order they are drawn in), each once.
+void picturesShownUnder(const Object& o, std::vector<Picture>& out) {
+    if (!o.activeSelf()) return;
+    auto add = [&](const Picture& p) {
+        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    if (const auto* image = o.getComponent<Image>(); image && image->enabled()) add(image->sprite);
+    if (const auto* raw = o.getComponent<RawImage>(); raw && raw->enabled()) add(raw->texture);
+    if (const auto* sprite = o.getComponent<SpriteRenderer>(); sprite && sprite->enabled())
+        add(sprite->picture);
+    for (const auto& child : o.children()) picturesShownUnder(*child, out);
+}
+
+DecodeAhead& ahead() {
+    static DecodeAhead a;
+    return a;
+}
+
+}  // namespace
+
+SurfacePtr decodePicturePixels(const PictureData& pic) {
+    if (SurfacePtr made = ahead().take(pic)) return made;
+    std::string why;
+    SurfacePtr pixels = decodeNow(pic, why);
+    if (!pixels) logLine("picture file " + pic.file + " cannot be decoded: " + why);
+    return pixels;
+}
+
+void setDecodeAhead(bool on) {
+    if (on) {
+        ahead().start();
+        assets::setSceneBuiltListener([](Scene& scene) {
+            std::vector<Picture> shown;
+            for (const auto& root : scene.roots()) picturesShownUnder(*root, shown);
+            ahead().request(shown);
+        });
+    } else {
+        assets::setSceneBuiltListener({});
+        ahead().stop();
+    }
+}
+
+long long decodedAheadBytes() {
+    std::lock_guard<std::mutex> lock(ahead().m);
+    return ahead().bytes;
 }
 
 void installSdlPictureDecoder() {

@@ -216,6 +216,7 @@ int SdlWindow::drawableHeight() const {
 }
 
 void SdlWindow::syncScreen() {
+    if (options_.showOnly) return;
     int w = drawableWidth(), h = drawableHeight();
     float ddpi = 0;
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -263,6 +264,14 @@ bool SdlWindow::pumpEvents() {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (options_.showOnly) {
+            // Only closing and uncovering the window count; the run's own input drives the app.
+            if (e.type == SDL_QUIT) open = false;
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                redraw_ = true;
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

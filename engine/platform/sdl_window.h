@@ -49,6 +49,10 @@ struct WindowOptions {
     bool vsync = true;
     int framesPerSecond = 60;      // the cap present() holds when vsync does not
     std::string screenshotFolder;  // where F12 saves ("" : the working folder)
+    // The window only shows a run that something else drives (a script): no input, focus or key
+    // reaches the app, and the screen stays the size and dpi the run set, so the run is the one it
+    // would be without a window.
+    bool showOnly = false;
 };
 
 // How the window draws, by the GL_RENDERER name of the machine's GL.

@@ -90,6 +90,15 @@ TEST(CommandLineTest, GoodLinesSetTheirOptions) {
          }},
         {{"--headless", "--script=-", "--seed", "random"},
          [](const app::Options& o) { EXPECT_EQ(o.seedChoice, app::Options::SeedChoice::Fresh); }},
+        // A script shown in a window is a headless run as far as the app can tell.
+        {{"--window", "--script", "demo.wws"},
+         [](const app::Options& o) {
+             EXPECT_TRUE(o.window);
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(*o.script, "demo.wws");
+         }},
+        {{"--headless", "--script", "a.wws"},
+         [](const app::Options& o) { EXPECT_FALSE(o.window); }},
         {{"--fullscreen", "--fps", "1000"},
          [](const app::Options& o) {
              EXPECT_TRUE(o.fullscreen);
@@ -141,6 +150,9 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReasonThatNamesTheProblem) {
         {{"--push", R"({"category":{"a":1}})"}, "\"category\""},
         {{"--content"}, "--content needs a value"},
         {{"--headless=yes", "--script", "a"}, "--headless takes no value"},
+        {{"--window"}, "--window needs --script"},
+        {{"--window", "--headless", "--script", "a"}, "does not go with --headless"},
+        {{"--window=1", "--script", "a"}, "--window takes no value"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -162,9 +174,9 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
     // The usage names every option of the contract.
     const std::string text = app::usage();
     for (const char* opt :
-         {"--headless", "--script FILE|-", "--data-dir DIR", "--seed N", "--fps N", "--screen WxH",
-          "--dpi N", "--platform desktop|android|ios", "--today YYYY-MM-DD", "--offline",
-          "--link URL", "--push JSON", "--content DIR", "--help", "--version"})
+         {"--headless", "--window", "--script FILE|-", "--data-dir DIR", "--seed N", "--fps N",
+          "--screen WxH", "--dpi N", "--platform desktop|android|ios", "--today YYYY-MM-DD",
+          "--offline", "--link URL", "--push JSON", "--content DIR", "--help", "--version"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
     EXPECT_EQ(app::versionText().rfind("wagonwise ", 0), 0u);
 }

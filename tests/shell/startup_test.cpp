@@ -303,6 +303,65 @@ TEST(TransitionContentTest, TheCoverHidesTheWholeScreenOnEveryShape) {
     }
 }
 
+// A circle under a circle that hides the whole screen is left undrawn: at each moment of a cover
+// and an uncover the frame is the same as with every circle drawn, and on a landscape screen a
+// circle is left out at some of them (the whole screen's worth of filtering it would cost). On an
+// upright phone the circles never reach the screen's far corners, and every one is drawn.
+TEST(TransitionContentTest, ACircleIsLeftUndrawnOnlyWhereItCouldNotShow) {
+    struct Shape {
+        int w, h;
+        bool someLeftOut;
+    };
+    for (Shape s : {Shape{1920, 1080, true}, Shape{2400, 1080, true}, Shape{1080, 2400, false}}) {
+        app::Options o;
+        o.headless = true;
+        o.screenWidth = s.w;
+        o.screenHeight = s.h;
+        std::string error;
+        auto host = app::AppHost::create(o, &error);
+        ASSERT_TRUE(host) << error;
+        host->start();
+        host->step();
+        ASSERT_TRUE(TransitionEffect::instance);
+        TransitionEffect* fx = TransitionEffect::instance.get();
+        std::vector<engine::Image*> images;
+        for (auto& c : fx->circlesArr) images.push_back(c->getComponent<engine::Image>());
+        int leftOut = 0;
+        auto check = [&](const char* when) {
+            engine::render::FrameImage culled, whole;
+            ASSERT_TRUE(engine::render::captureFrame(culled));
+            std::vector<bool> drawn;
+            for (engine::Image* im : images) {
+                drawn.push_back(im->enabled());
+                leftOut += im->enabled() ? 0 : 1;
+                im->setEnabled(true);
+            }
+            ASSERT_TRUE(engine::render::captureFrame(whole));
+            for (size_t i = 0; i < images.size(); ++i) images[i]->setEnabled(drawn[i]);
+            EXPECT_TRUE(culled.rgba == whole.rgba) << s.w << "x" << s.h << " " << when;
+        };
+        auto runFor = [&](double seconds) {
+            const double end = engine::gameTime().unscaledTime() + seconds;
+            while (engine::gameTime().unscaledTime() < end - 1e-9) host->step();
+        };
+        fx->PlayEffectsTransition();
+        runFor(0.2);
+        check("a fifth of the way into the cover");
+        runFor(0.2);
+        check("the largest circle covers, the others grow as rings");
+        runFor(0.2);
+        check("covered");
+        fx->PlayEffectsTransitionReverse();
+        for (int frames : {1, 3, 6, 12}) {
+            for (int i = 0; i < frames; ++i) host->step();
+            check("shrinking");
+        }
+        EXPECT_EQ(leftOut > 0, s.someLeftOut) << s.w << "x" << s.h;
+        runFor(0.6);
+        for (engine::Image* im : images) EXPECT_TRUE(im->enabled()) << "open again";
+    }
+}
+
 }  // namespace
 
 namespace {
