@@ -19,11 +19,11 @@
 #include "engine/ui/ui.h"
 #include "lessons/alphabet_numbers/piece_animation.h"
 #include "lessons/alphabet_numbers/piece_idle_prompt.h"
+#include "lessons/common/lesson_canvas_fixture.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/word_idle_prompt.h"
 #include "shell/category.h"
-#include "shell/shell_fixture.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ using engine::Vec2;
 constexpr double kFrame = 1.0 / 60;
 constexpr double kTol = 2.5 * kFrame;
 
-Object* rectObject(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    Object* o = Object::create(name, parent);
-    o->rect().anchoredPosition = pos;
-    o->rect().sizeDelta = size;
-    return o;
-}
+using lessontest::rectObject;
 
 // What differs between the kinds, as the tests see it.
 struct Kind {
@@ -112,25 +107,10 @@ const Kind kLetters{
     [](LessonProgress& p) { p.complete = p.completionRun = true; },
 };
 
-struct IdlePromptTest : ShellTest {
-    TraceCapture trace;
-    Object* canvas = nullptr;
+struct IdlePromptTest : lessontest::LessonCanvasTest {
     Object* parent = nullptr;
     LessonIdlePrompt* idle = nullptr;
     std::vector<LessonPiece*> pieces;
-
-    IdlePromptTest() {
-        engine::Screen::set(1920, 1080, 160);
-        stage();
-        canvas = Object::create("CanvasUi");
-        canvas->rect();
-        canvas->addComponent<engine::Canvas>();
-        canvas->addComponent<engine::GraphicRaycaster>();
-        engine::clearLogHistory();
-    }
-
-    LessonProgress& progress() const { return OpenLesson::Of(*canvas); }
-    LessonCast& cast() const { return OpenLesson::CastOf(*canvas); }
 
     void build(const Kind& kind, float idelTime, float delay, const std::string& names) {
         parent = rectObject("Pieces", canvas, {}, {1200, 300});

@@ -15,44 +15,24 @@
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "lessons/common/lesson_canvas_fixture.h"
 #include "lessons/common/lesson_progress.h"
 #include "lessons/words/char_animation.h"
 #include "lessons/words/word_idle_prompt.h"
 #include "lessons/words/word_outline.h"
-#include "shell/shell_fixture.h"
 
 namespace letterstest {
 
 using engine::Object;
 using engine::Vec2;
 
-inline Object* rectObject(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    Object* o = Object::create(name, parent);
-    engine::RectData& r = o->rect();
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
-}
+using lessontest::rectObject;
 
-struct LettersTest : ShellTest {
-    TraceCapture trace;
-    Object* canvas = nullptr;
+struct LettersTest : lessontest::LessonCanvasTest {
     Object* lettersParent = nullptr;
     WordIdlePrompt* idle = nullptr;
     std::vector<CharAnimation*> letters;
 
-    LettersTest() {
-        engine::Screen::set(1920, 1080, 160);
-        stage();
-        canvas = Object::create("CanvasUi");
-        canvas->rect();
-        canvas->addComponent<engine::Canvas>();
-        canvas->addComponent<engine::GraphicRaycaster>();
-        engine::clearLogHistory();
-    }
-
-    LessonProgress& progress() const { return OpenLesson::Of(*canvas); }
-    LessonCast& cast() const { return OpenLesson::CastOf(*canvas); }
     CharAnimation* prompted() const { return dynamic_cast<CharAnimation*>(cast().prompted.get()); }
 
     // The letters' parent with its idle timer (its authored values), in the middle of the canvas.
