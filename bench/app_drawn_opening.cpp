@@ -174,11 +174,16 @@ void BM_TransitionFrameDrawn(benchmark::State& state) {
     }
     auto owned = engine::makeSdlRenderer(target.renderer, target.surface);
     engine::render::Renderer& renderer = *owned;
-    renderer.drawFrame(engine::world());
+    // The home screen settled first: its scaled copies are made in its second frame.
+    for (int i = 0; i < 3; ++i) {
+        host->step();
+        renderer.drawFrame(engine::world());
+    }
     TransitionEffect& fx = *TransitionEffect::instance;
     // Frames of covering and uncovering the screen, one after the other, a frame an iteration.
     const int frames = int(fx.transitionTime * 60);
     int frame = 0;
+    double slowest = 0;
     long before = residentKb("VmRSS:");
     resetPeak();
     for (auto _ : state) {
@@ -190,9 +195,12 @@ void BM_TransitionFrameDrawn(benchmark::State& state) {
         }
         ++frame;
         host->step();
+        const auto t0 = std::chrono::steady_clock::now();
         renderer.drawFrame(engine::world());
+        slowest = std::max(slowest, msSince(t0));
     }
     state.counters["peak_MiB"] = double(residentKb("VmHWM:") - before) / 1024;
+    state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_TransitionFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(120);
 

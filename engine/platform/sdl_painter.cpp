@@ -53,18 +53,41 @@ SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-// A texture whose pixels can be read back (a software target's, for scaled copies): RGBA32, the
-// format of the decoded pictures.
-SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-    if (!t || SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-        if (t) SDL_DestroyTexture(t);
-        return upload(r, s);
+// Where a 4-byte pixel format keeps each channel (alpha -1: none); false for other formats.
+bool channelOrder(Uint32 format, render::ChannelOrder& order) {
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) ||
+        bpp != 32)
+        return false;
+    int at[4] = {-1, -1, -1, -1};
+    for (int c = 0; c < 4; ++c) {
+        for (int byteIndex = 0; byteIndex < 4 && masks[c]; ++byteIndex) {
+            // The byte in memory that holds the mask's bits.
+            int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? byteIndex * 8 : (3 - byteIndex) * 8;
+            if (masks[c] == (Uint32(0xff) << shift)) at[c] = byteIndex;
+        }
+        if (masks[c] && at[c] < 0) return false;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+    if (at[0] < 0 || at[1] < 0 || at[2] < 0) return false;
+    order = {at[0], at[1], at[2], at[3]};
+    return true;
+}
+
+// The format of a software target's textures: the target surface's own channel order, with alpha.
+// A texture copied onto a target of its own order blends the way pictures onto an RGBA target
+// blend, so the window's pixels are the ones a screenshot draws; other orders take other routines
+// of the target, whose results differ by a level here and there.
+Uint32 textureFormatFor(const SDL_Surface* target) {
+    const SDL_PixelFormat* f = target ? target->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss)
+        return SDL_PIXELFORMAT_RGBA32;
+    const Uint32 alpha = ~(f->Rmask | f->Gmask | f->Bmask);
+    const Uint32 format = SDL_MasksToPixelFormatEnum(32, f->Rmask, f->Gmask, f->Bmask, alpha);
+    render::ChannelOrder order;
+    return format != SDL_PIXELFORMAT_UNKNOWN && channelOrder(format, order) && order.a >= 0
+               ? format
+               : Uint32(SDL_PIXELFORMAT_RGBA32);
 }
 
 bool allOpaque(const SDL_Surface* s) {
@@ -91,6 +114,39 @@ SdlPainter::SdlPainter(SDL_Renderer* target, SDL_Surface* pixels)
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) {
+        SDL_Window* window = SDL_RenderGetWindow(target);
+        format_ = textureFormatFor(pixels   ? pixels
+                                   : window ? SDL_GetWindowSurface(window)
+                                            : nullptr);
+    }
+}
+
+SDL_Texture* SdlPainter::make(SDL_Surface* rgba, bool readable) {
+    if (!software_) return upload(r_, rgba);
+    // Decoded pixels are RGBA32: put them in the textures' order where that differs (the surface
+    // is the caller's and only uploaded after).
+    render::ChannelOrder to;
+    if (format_ != SDL_PIXELFORMAT_RGBA32 && channelOrder(format_, to)) {
+        for (int y = 0; y < rgba->h; ++y) {
+            Uint8* p = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x, p += 4) {
+                const Uint8 px[4] = {p[0], p[1], p[2], p[3]};
+                p[to.r] = px[0], p[to.g] = px[1], p[to.b] = px[2], p[to.a] = px[3];
+            }
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(
+        r_, format_, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, rgba->w,
+        rgba->h);
+    if (!t || SDL_UpdateTexture(t, nullptr, rgba->pixels, rgba->pitch) != 0) {
+        logLine(std::string("a texture could not be made: ") + SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
 }
 
 SdlPainter::~SdlPainter() {
@@ -105,6 +161,8 @@ void SdlPainter::clearCaches() {
     texts_.clear();
     if (disc_) SDL_DestroyTexture(disc_);
     disc_ = nullptr;
+    if (band_) SDL_DestroyTexture(band_);
+    band_ = nullptr;
 }
 
 void SdlPainter::mixBytes(const void* data, size_t size) {
@@ -273,13 +331,14 @@ void SdlPainter::endFrame() {
     if (frame_ % 60 == 0) evict();
     keepWithinBudget();
 #ifdef __GLIBC__
-    // Decoding and one-frame scaled windows leave large freed blocks inside the heap; hand them
-    // back rather than let the process keep the high-water mark of every picture it ever decoded.
-    if (stats_.pictureUploads > 0 || windowsMade_ > 0) malloc_trim(0);
-    windowsMade_ = 0;
+    // Decoding leaves large freed blocks inside the heap; hand them back rather than let the
+    // process keep the high-water mark of every picture it ever decoded.
+    if (stats_.pictureUploads > 0) malloc_trim(0);
 #endif
     stats_.cachedPictures = int(pictures_.size());
     stats_.cachedTexts = int(texts_.size());
+    stats_.textBytes = 0;
+    for (const auto& [key, e] : texts_) stats_.textBytes += 4ll * e.tex.width * e.tex.height;
     stats_.textureBytes = textureBytes_ + scaledBytes_;
     stats_.scaledBytes = scaledBytes_;
 }
@@ -295,36 +354,29 @@ void SdlPainter::keepWithinBudget() {
     // The decoded levels within their budget; the scaled copies keep to theirs as they are made
     // (roomForScaled), so that copies never push out a picture still in use, which would then be
     // decoded again.
-    if (textureBytes_ <= kTextureBudget) return;
-    std::vector<std::pair<long long, PictureKey>> byAge;
-    for (auto& [key, e] : pictures_)
-        if (!e.scaled && e.used < frame_) byAge.push_back({e.used, key});
-    std::sort(byAge.begin(), byAge.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [used, key] : byAge) {
-        if (textureBytes_ <= kTextureBudget) break;
-        auto it = pictures_.find(key);
-        drop(it->second);
-        pictures_.erase(it);
-    }
+    makeRoom(false, 0, kTextureBudget);
 }
 
 bool SdlPainter::roomForScaled(long long bytes) {
-    if (bytes > kScaledCopyBudget) return false;
-    if (scaledBytes_ + bytes <= kScaledCopyBudget) return true;
-    // The least recently drawn copies make room; those drawn in this frame stay.
+    return bytes <= kScaledCopyBudget && makeRoom(true, bytes, kScaledCopyBudget);
+}
+
+bool SdlPainter::makeRoom(bool scaled, long long adding, long long budget) {
+    long long& held = scaled ? scaledBytes_ : textureBytes_;
+    if (held + adding <= budget) return true;
+    // The least recently drawn make room; those drawn in this frame stay.
     std::vector<std::pair<long long, PictureKey>> byAge;
     for (auto& [key, e] : pictures_)
-        if (e.scaled && e.texture && e.used < frame_) byAge.push_back({e.used, key});
+        if (e.scaled == scaled && e.texture && e.used < frame_) byAge.push_back({e.used, key});
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [used, key] : byAge) {
-        if (scaledBytes_ + bytes <= kScaledCopyBudget) break;
+        if (held + adding <= budget) break;
         auto it = pictures_.find(key);
         drop(it->second);
         pictures_.erase(it);
     }
-    return scaledBytes_ + bytes <= kScaledCopyBudget;
+    return held + adding <= budget;
 }
 
 void SdlPainter::evict() {
@@ -463,17 +515,19 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, 
         int flip = at.flip;
         // The part of the texture the target reads: the source rectangle within the texture.
         SDL_Rect whole{0, 0, tw, th}, part{};
-        if (from && software_ && flip == 0 && SDL_IntersectRect(&src, &whole, &part) &&
-            part.w <= 0xffff && part.h <= 0xffff) {
+        if (from && software_ && SDL_IntersectRect(&src, &whole, &part) && part.w <= 0xffff &&
+            part.h <= 0xffff) {
             // The rectangle the target draws into: it truncates position and size.
             int w = int(dst.w), h = int(dst.h);
             SDL_Rect at{int(dst.x), int(dst.y), w, h};
-            if (w > 0 && h > 0 && (w != part.w || h != part.h)) {
+            if (w > 0 && h > 0 && (w != part.w || h != part.h || flip != 0)) {
                 // A scaled picture. The target scales one that crosses its edge into a surface of
                 // its full size first, and one that crosses the clip only in the part inside (its
                 // pixels then differ): such pictures are scaled here where they land, exactly as
                 // the whole scale has them. One drawn alike in two frames running is copied from
-                // a scaled copy kept for it.
+                // a scaled copy kept for it. A mirrored one is the mirror image of its unmirrored
+                // scale, pixel for pixel (the target's own mirroring goes through a surface of a
+                // fixed channel order, so its blending would differ from one target to another).
                 SDL_Rect target{0, 0, width_, height_}, visible{}, inRegion{};
                 if (clip_.w > 0) SDL_IntersectRect(&target, &clip_, &target);
                 if (!SDL_IntersectRect(&at, &target, &visible)) return;
@@ -489,11 +543,12 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, 
                                visible.x - at.x,
                                visible.y - at.y,
                                visible.w,
-                               visible.h};
+                               visible.h,
+                               flip};
                 bool all = visible.w == w && visible.h == h;
                 bool inside = !regionSet_ || (SDL_IntersectRect(&at, &region_, &inRegion) &&
                                               inRegion.w == w && inRegion.h == h);
-                if (!all || !inside || scaledEntry(key, *from->entry)) {
+                if (flip != 0 || !all || !inside || scaledEntry(key, *from->entry)) {
                     copyScaledWindow(key, *from->entry, c, visible);
                     return;
                 }
@@ -519,31 +574,6 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, 
         v[i] = {{at.corners[i].x, float(height_) - at.corners[i].y}, c, {t[i].x, t[i].y}};
     triangles(texture, v, 4, kQuadIndices, 6);
 }
-
-namespace {
-
-// Where a 4-byte pixel format keeps each channel (alpha -1: none); false for other formats.
-bool channelOrder(Uint32 format, render::ChannelOrder& order) {
-    int bpp = 0;
-    Uint32 masks[4] = {};
-    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) ||
-        bpp != 32)
-        return false;
-    int at[4] = {-1, -1, -1, -1};
-    for (int c = 0; c < 4; ++c) {
-        for (int byteIndex = 0; byteIndex < 4 && masks[c]; ++byteIndex) {
-            // The byte in memory that holds the mask's bits.
-            int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? byteIndex * 8 : (3 - byteIndex) * 8;
-            if (masks[c] == (Uint32(0xff) << shift)) at[c] = byteIndex;
-        }
-        if (masks[c] && at[c] < 0) return false;
-    }
-    if (at[0] < 0 || at[1] < 0 || at[2] < 0) return false;
-    order = {at[0], at[1], at[2], at[3]};
-    return true;
-}
-
-}  // namespace
 
 bool SdlPainter::copyTurned(SDL_Texture* texture, const Placement& at, const UvRect& uv, int tw,
                             int th, SDL_Color tint, bool plain) {
@@ -632,13 +662,19 @@ SdlPainter::PictureEntry* SdlPainter::levelEntry(const PictureData* pic, int lev
     if (e.texture || e.failed) return e.texture ? &e : nullptr;
     e.failed = true;
     ++stats_.pictureUploads;
+    // Room first, so that a new scene's pictures replace the last one's rather than pile on them
+    // until the frame ends.
+    makeRoom(false,
+             (long long)std::max(1, pic->rasterWidth >> level) *
+                 std::max(1, pic->rasterHeight >> level) * 4,
+             kTextureBudget);
     SurfacePtr full = decodePicturePixels(*pic);
     if (!full) return nullptr;
     SurfacePtr cur = std::move(full);
     for (int i = 0; i < level && cur; ++i) cur = SurfacePtr(halved(cur.get()));
     if (!cur) return nullptr;
     e.opaque = allOpaque(cur.get());
-    e.texture = software_ ? uploadReadable(r_, cur.get()) : upload(r_, cur.get());
+    e.texture = make(cur.get(), true);
     if (!e.texture) return nullptr;
     e.failed = false;
     e.width = cur->w;
@@ -671,70 +707,122 @@ SdlPainter::PictureEntry* SdlPainter::scaledEntry(const PictureKey& key, Picture
 
 SDL_Texture* SdlPainter::windowTexture(const PictureKey& key, PictureEntry& source) {
     // In the picture's own format, written in place: no surface besides the texture's.
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       key.winW, key.winH);
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_STREAMING, key.winW, key.winH);
     if (!t) return nullptr;
-    void *from = nullptr, *to = nullptr;
-    int fromPitch = 0, toPitch = 0;
-    if (SDL_LockTexture(source.texture, nullptr, &from, &fromPitch) != 0) {
+    if (!fillWindow(key, source, t)) {
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+bool SdlPainter::fillWindow(const PictureKey& key, PictureEntry& source, SDL_Texture* into) {
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(source.texture, nullptr, &from, &fromPitch) != 0) return false;
+    SDL_Rect rows{0, 0, key.winW, key.winH};
+    bool done = SDL_LockTexture(into, &rows, &to, &toPitch) == 0;
+    if (done) {
         const auto* part = static_cast<const Uint8*>(from) + key.srcY * fromPitch + key.srcX * 4;
         render::scaleLinearWindow({part, fromPitch, key.srcW, key.srcH}, {key.width, key.height},
-                                  {key.winX, key.winY, key.winW, key.winH}, static_cast<Uint8*>(to),
-                                  toPitch);
-        SDL_UnlockTexture(t);
-    } else {
-        SDL_DestroyTexture(t);
-        t = nullptr;
+                                  key.window(), static_cast<Uint8*>(to), toPitch);
+        SDL_UnlockTexture(into);
     }
     SDL_UnlockTexture(source.texture);
-    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+    return done;
+}
+
+bool SdlPainter::layWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
+                           const SDL_Rect& at) {
+    render::ChannelOrder from, to;
+    Uint32 format = 0;
+    if (!pixels_ || SDL_QueryTexture(source.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        !channelOrder(format, from) || !channelOrder(pixels_->format->format, to))
+        return false;
+    SDL_Rect clip{0, 0, width_, height_};
+    if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+    void* texels = nullptr;
+    int pitch = 0;
+    // What the target queued before this picture lands first.
+    SDL_RenderFlush(r_);
+    if (SDL_LockTexture(source.texture, nullptr, &texels, &pitch) != 0) return false;
+    bool locked = SDL_MUSTLOCK(pixels_);
+    if (locked && SDL_LockSurface(pixels_) != 0) {
+        SDL_UnlockTexture(source.texture);
+        return false;
+    }
+    render::TargetPixels out{static_cast<std::uint8_t*>(pixels_->pixels), pixels_->pitch,
+                             pixels_->w, pixels_->h, to};
+    const auto* part = static_cast<const Uint8*>(texels) + key.srcY * pitch + key.srcX * 4;
+    render::layScaledWindow({part, pitch, key.srcW, key.srcH}, from, {key.width, key.height},
+                            key.window(), {tint.r, tint.g, tint.b, tint.a},
+                            {clip.x, clip.y, clip.w, clip.h}, at.x, at.y, out);
+    if (locked) SDL_UnlockSurface(pixels_);
+    SDL_UnlockTexture(source.texture);
+    return true;
 }
 
 void SdlPainter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
                                   const SDL_Rect& visible) {
     // The window is untinted and in the picture's own format, and is copied with the tint, the
     // alpha and the blending the target would give its full-size scale: the same pixels.
-    SDL_Texture* texture = nullptr;
-    bool once = false;
-    SDL_Rect shown = visible;
-    if (PictureEntry* e = scaledEntry(key, source)) {
-        texture = e->texture;
-    } else {
-        // Drawn once at this size (a tween is scaling it): made for this draw only, and within a
-        // region only the region's part of it.
-        PictureKey part = key;
-        if (regionSet_) {
-            if (!SDL_IntersectRect(&visible, &region_, &shown)) return;
-            part.winX += shown.x - visible.x;
-            part.winY += shown.y - visible.y;
-            part.winW = shown.w;
-            part.winH = shown.h;
-        }
-        texture = windowTexture(part, source);
-        once = true;
-        ++windowsMade_;
-    }
-    if (!texture) return;
     bool plain = source.opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    SDL_Rect src{0, 0, shown.w, shown.h};
-    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopy(r_, texture, &src, &shown);
-    if (once) {
-        // The queued copy reads the texture: run it before the texture goes.
-        SDL_RenderFlush(r_);
-        SDL_DestroyTexture(texture);
+    auto copy = [&](SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+        SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopy(r_, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    };
+    // Within a region only the region's part of it.
+    PictureKey part = key;
+    SDL_Rect shown = visible;
+    if (regionSet_) {
+        if (!SDL_IntersectRect(&visible, &region_, &shown)) return;
+        part.winX += shown.x - visible.x;
+        part.winY += shown.y - visible.y;
+        part.winW = shown.w;
+        part.winH = shown.h;
+    }
+    // A tinted one is laid straight over the target's pixels, the target's arithmetic done here:
+    // cheaper than the target's tinted copy even of a copy kept, and it needs none.
+    if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) &&
+        layWindow(part, source, tint, shown))
+        return;
+    if (PictureEntry* e = scaledEntry(key, source)) {
+        if (e->texture) copy(e->texture, {0, 0, visible.w, visible.h}, visible);
         return;
     }
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Drawn once at this size (a tween is scaling it): made for this draw only.
+    // Otherwise the target copies it a band of rows at a time, through one texture kept for it:
+    // no window larger than a band is ever made.
+    const int bandRows = std::clamp(int(kBandBytes / (4ll * part.winW)), 1, part.winH);
+    if (band_ && (bandWidth_ < part.winW || bandHeight_ < bandRows)) {
+        SDL_DestroyTexture(band_);
+        band_ = nullptr;
+    }
+    if (!band_) {
+        bandWidth_ = std::max(part.winW, width_);
+        bandHeight_ = std::max(bandRows, int(kBandBytes / (4ll * bandWidth_)));
+        band_ =
+            SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_STREAMING, bandWidth_, bandHeight_);
+        if (!band_) return;
+        SDL_SetTextureScaleMode(band_, SDL_ScaleModeLinear);
+    }
+    for (int y = 0; y < part.winH; y += bandRows) {
+        PictureKey rows = part;
+        rows.winY = part.winY + y;
+        rows.winH = std::min(bandRows, part.winH - y);
+        // The copy queued from the band before reads it: run it before the band is written again.
+        SDL_RenderFlush(r_);
+        if (!fillWindow(rows, source, band_)) return;
+        copy(band_, {0, 0, rows.winW, rows.winH}, {shown.x, shown.y + y, rows.winW, rows.winH});
+    }
+    SDL_RenderFlush(r_);
 }
 
 SDL_Texture* SdlPainter::pictureTexture(const PictureData* pic, int level) {
@@ -827,7 +915,7 @@ void SdlPainter::disc(const Affine& m, const Rect& l, Color tint) {
                 px[0] = px[1] = px[2] = 255;
                 px[3] = byte(std::clamp(edge + 0.5f, 0.0f, 1.0f));
             }
-        disc_ = upload(r_, s);
+        disc_ = make(s, false);
         SDL_FreeSurface(s);
         if (!disc_) return;
     }
@@ -850,7 +938,7 @@ const TextTexture* SdlPainter::text(const TextRequest& request) {
     if (it == texts_.end()) {
         TextEntry e;
         if (auto s = rasterizeText(request)) {
-            e.tex.texture = upload(r_, s.get());
+            e.tex.texture = make(s.get(), false);
             e.tex.width = s->w;
             e.tex.height = s->h;
         }

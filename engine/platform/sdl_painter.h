@@ -35,6 +35,7 @@
 #include "engine/assets/picture.h"
 #include "engine/core/math.h"
 #include "engine/platform/sdl_text.h"
+#include "engine/render/linear_scale.h"
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"
 
@@ -112,7 +113,7 @@ class SdlPainter final : public render::Painter {
     long long scaledBytes() const { return scaledBytes_; }
 
     static constexpr long long kTextureBudget = 16ll << 20;
-    static constexpr long long kScaledCopyBudget = 16ll << 20;
+    static constexpr long long kScaledCopyBudget = 12ll << 20;
 
   private:
     // A picture's texture: a reduction level (width and height 0), or a copy of a level scaled to
@@ -124,7 +125,16 @@ class SdlPainter final : public render::Painter {
         int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // and the part of the level it shows
         // The part of the scaled picture the copy holds (width 0: all of it).
         int winX = 0, winY = 0, winW = 0, winH = 0;
+        int flip = 0;  // SDL_RendererFlip: the copy is of the scaled picture's mirror image
         bool operator==(const PictureKey&) const = default;
+        render::ScaledWindow window() const {
+            return {winX,
+                    winY,
+                    winW,
+                    winH,
+                    (flip & SDL_FLIP_HORIZONTAL) != 0,
+                    (flip & SDL_FLIP_VERTICAL) != 0};
+        }
     };
     struct PictureKeyHash {
         size_t operator()(const PictureKey& k) const {
@@ -134,7 +144,7 @@ class SdlPainter final : public render::Painter {
                 std::uint64_t(k.srcX) * 17u + std::uint64_t(k.srcY) * 13u +
                 std::uint64_t(k.srcW) * 11u + std::uint64_t(k.srcH) + std::uint64_t(k.winX) * 7u +
                 std::uint64_t(k.winY) * 5u + std::uint64_t(k.winW) * 3u +
-                std::uint64_t(k.winH) * 2u);
+                std::uint64_t(k.winH) * 2u + std::uint64_t(k.flip) * 977u);
         }
     };
     struct PictureEntry {
@@ -195,11 +205,22 @@ class SdlPainter final : public render::Painter {
     PictureEntry* levelEntry(const PictureData* picture, int level);
     PictureEntry* scaledEntry(const PictureKey& key, PictureEntry& source);
     bool roomForScaled(long long bytes);
+    // Drops the least recently drawn levels (or scaled copies) not drawn in this frame until those
+    // held and `adding` bytes more are within `budget`; true when they are.
+    bool makeRoom(bool scaled, long long adding, long long budget);
     // A texture of the key's window of the level's part scaled to the key's size (untinted).
     SDL_Texture* windowTexture(const PictureKey& key, PictureEntry& source);
+    // Writes that window into the top-left of a streaming texture at least its size.
+    bool fillWindow(const PictureKey& key, PictureEntry& source, SDL_Texture* into);
+    // Lays that window, tinted, straight over the target's surface with its top-left at `at`
+    // (linear_scale.h). False when it cannot (no surface, an unreadable texture).
+    bool layWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint, const SDL_Rect& at);
     // Draws a picture scaled across the target's edge: only what lands within `visible`.
     void copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
                           const SDL_Rect& visible);
+    // A texture of RGBA32 pixels (reordered in place), readable when asked for: the target's
+    // own kind on a hardware target.
+    SDL_Texture* make(SDL_Surface* rgba, bool readable);
     void drop(PictureEntry& e);
     void evict();
     void keepWithinBudget();
@@ -220,6 +241,7 @@ class SdlPainter final : public render::Painter {
     SDL_Rect region_{};
     bool regionSet_ = false;
     bool software_ = false;
+    Uint32 format_ = SDL_PIXELFORMAT_RGBA32;  // of a software target's textures
 
   public:
     bool software() const { return software_; }
@@ -233,10 +255,13 @@ class SdlPainter final : public render::Painter {
     long long textureBytes_ = 0;  // of the reduction levels
     long long scaledBytes_ = 0;   // of the scaled copies
     SDL_Rect clip_{};             // the target's clip rectangle (width 0: none)
-    int windowsMade_ = 0;         // scaled windows made for one draw in this frame
     std::unordered_set<PictureKey, PictureKeyHash> seen_, seenBefore_;  // scaled copies asked for
     std::unordered_map<std::string, TextEntry> texts_;
     SDL_Texture* disc_ = nullptr;
+    // The band of rows through which a picture scaled once is copied (see copyScaledWindow).
+    SDL_Texture* band_ = nullptr;
+    int bandWidth_ = 0, bandHeight_ = 0;
+    static constexpr long long kBandBytes = 512ll << 10;
 };
 
 // The cache key of a text request.

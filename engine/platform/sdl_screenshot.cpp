@@ -1,4 +1,6 @@
 // The SDL backend of engine/render/screenshot.h.
+#include "engine/platform/sdl_screenshot.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <stdlib.h>
@@ -49,8 +51,15 @@ struct Offscreen {
     }
 };
 
+ScreenshotTarget& windowTarget() {
+    static ScreenshotTarget target;
+    return target;
+}
+
 // Draws the world; the surface then holds the frame.
 SDL_Surface* drawOffscreen(std::string& why) {
+    if (const ScreenshotTarget& window = windowTarget())
+        if (SDL_Surface* drawn = window()) return drawn;
     auto& off = world().service<Offscreen>("render.offscreen");
     if (!off.ready(Screen::width(), Screen::height(), why)) return nullptr;
     off.renderer->drawFrame(world());
@@ -128,9 +137,12 @@ bool captureFrame(FrameImage& out) {
     out.width = s->w;
     out.height = s->h;
     out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.rgba[size_t(y) * size_t(s->w) * 4],
-                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s->w * 4) != 0) {
+        logLine(std::string("the frame could not be read: ") + SDL_GetError());
+        return false;
+    }
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
 }
 
@@ -156,8 +168,21 @@ bool saveScreenshot(const std::string& file, std::string* whyOut, ScreenshotFold
             return fail("the folder " + parent.string() + " does not exist");
     }
 
+    // Opaque RGBA, as a screen shows it: blending leaves a level or two short of full alpha here
+    // and there in an RGBA target, and a window's surface keeps no alpha at all.
+    SDL_Surface* converted = nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) {
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+        }
+    } else if (!(converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0))) {
+        return fail(std::string("the frame could not be read (") + SDL_GetError() + ")");
+    }
     std::vector<unsigned char> png;
-    if (!encodePng(s, png, why)) return fail("the picture could not be encoded (" + why + ")");
+    const bool encoded = encodePng(converted ? converted : s, png, why);
+    if (converted) SDL_FreeSurface(converted);
+    if (!encoded) return fail("the picture could not be encoded (" + why + ")");
 
     std::string tmp = file + ".XXXXXX.tmp";
     int fd = ::mkstemps(tmp.data(), 4);
@@ -185,3 +210,11 @@ bool saveScreenshot(const std::string& file, std::string* whyOut, ScreenshotFold
 }
 
 }  // namespace engine::render
+
+namespace engine {
+
+void setScreenshotTarget(ScreenshotTarget target) {
+    render::windowTarget() = std::move(target);
+}
+
+}  // namespace engine

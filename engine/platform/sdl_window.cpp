@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl_painter.h"
+#include "engine/platform/sdl_screenshot.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/event_system.h"
@@ -182,12 +183,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     w->software_ = SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0 &&
                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->renderer_ = makeSdlRenderer(w->sdlRenderer_);
+    if (w->software_) setScreenshotTarget([window = w.get()] { return window->drawScreenshot(); });
     w->syncScreen();
     w->lastPresent_ = SDL_GetPerformanceCounter();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (software_) setScreenshotTarget({});
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) {
@@ -201,6 +204,17 @@ SdlWindow::~SdlWindow() {
 
 SDL_Surface* SdlWindow::softwareSurface() const {
     return software_ ? SDL_GetWindowSurface(window_) : nullptr;
+}
+
+SDL_Surface* SdlWindow::drawScreenshot() {
+    SDL_Surface* s = softwareSurface();
+    if (!s || s->w != Screen::width() || s->h != Screen::height() || !World::exists())
+        return nullptr;
+    // Drawn whole and shown: the window then shows the frame the screenshot holds.
+    renderer_->drawShownFrame(world());
+    SDL_RenderPresent(sdlRenderer_);
+    redraw_ = false;
+    return s;
 }
 
 int SdlWindow::drawableWidth() const {
@@ -363,7 +377,7 @@ void SdlWindow::present() {
     // A frame like the last one is neither drawn nor shown: on a still screen the app sleeps
     // through the frame below. A window that was uncovered or resized is drawn in full.
     if (redraw_) {
-        renderer_->drawFrame(world());
+        renderer_->drawShownFrame(world());
         SDL_RenderPresent(sdlRenderer_);
         redraw_ = false;
     } else if (renderer_->drawFrameIfChanged(world())) {

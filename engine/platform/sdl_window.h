@@ -7,7 +7,8 @@
 //     (ids: 0 the mouse, 1, 2... fingers in the order they went down); positions are screen pixels
 //     with the origin at the lower-left. Touches that SDL repeats as mouse events are not doubled.
 //   - Escape (and a phone's back key) is Key::Escape. F12 saves a screenshot into
-//     `screenshotFolder` (a developer aid) and does not reach the app.
+//     `screenshotFolder` (a developer aid) and does not reach the app. A window that draws in
+//     software draws every screenshot itself, with its own caches (sdl_screenshot.h).
 //   - Losing focus or being minimised pauses the app (World::setPaused(true)) and lifts any finger
 //     that was down (cancelled: no click); focus back or restored resumes it.
 //   - present() draws the world with the same Renderer as screenshots and shows it, with vsync, and
@@ -89,6 +90,9 @@ class SdlWindow {
     void syncScreen();
     void setPaused(bool paused);
     void saveDeveloperScreenshot();
+    // The whole frame drawn and shown, for a screenshot: the window's surface, or null when it
+    // does not draw in software or is not the screen's size.
+    SDL_Surface* drawScreenshot();
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;

@@ -122,6 +122,24 @@ bool Renderer::drawFrameIfChanged(World& world) {
         impl_->signature = signature;
         return true;
     }
+    drawWholeShown(world, plan, complete, signature);
+    return true;
+}
+
+void Renderer::drawShownFrame(World& world) {
+    Painter& p = impl_->painter;
+    FramePlan plan;
+    planFrame(world, plan);
+    p.beginSignature();
+    paint(plan, p);
+    std::uint64_t signature = 0;
+    bool complete = p.endSignature(signature);
+    drawWholeShown(world, plan, complete, signature);
+}
+
+void Renderer::drawWholeShown(World& world, const FramePlan& plan, bool complete,
+                              std::uint64_t signature) {
+    Painter& p = impl_->painter;
     drawPlanned(world, plan);
     if (!complete) {
         // What was missing was made by drawing: now the signature can be taken.
@@ -132,7 +150,6 @@ bool Renderer::drawFrameIfChanged(World& world) {
     p.keepShownSignature();
     impl_->drawn = complete;
     impl_->signature = signature;
-    return true;
 }
 
 void Renderer::setPartialFrames(bool on) {

@@ -53,6 +53,7 @@ struct FrameStats {
     int cachedTexts = 0;
     long long textureBytes = 0;  // of the picture textures held after the frame
     long long scaledBytes = 0;   // of the scaled copies among them
+    long long textBytes = 0;     // of the text rasters held after the frame
 };
 
 class Renderer {
@@ -74,6 +75,10 @@ class Renderer {
     // On a software target, whose pixels stay, only the parts that changed are drawn when that is
     // cheaper (a few rectangles around what moved): lastRegion() says which.
     bool drawFrameIfChanged(World& world);
+    // The whole frame, taken as the one on screen: the next drawFrameIfChanged compares with it.
+    // For a target whose pixels were drawn over in full (a window uncovered, a screenshot drawn in
+    // the window).
+    void drawShownFrame(World& world);
     // Whether drawFrameIfChanged may draw a frame in part (default yes).
     void setPartialFrames(bool on);
     // Where the last frame drawn was drawn: empty for the whole target.
@@ -85,6 +90,8 @@ class Renderer {
   private:
     // A whole frame of what was gathered from `world`.
     void drawPlanned(World& world, const FramePlan& plan);
+    void drawWholeShown(World& world, const FramePlan& plan, bool complete,
+                        std::uint64_t signature);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

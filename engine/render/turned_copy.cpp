@@ -24,10 +24,6 @@ void spanWithin(double start, double d, double lo, double hi, long long& x0, lon
     x1 = std::min(x1, (long long)to);
 }
 
-inline unsigned div255(unsigned v) {
-    return v / 255u;
-}
-
 // How the texels of a row reach the target: untinted in the target's own order (copied whole
 // where they cover), untinted in another order, or modulated by a tint.
 enum class Texels { Plain, Reordered, Modulated };
@@ -44,7 +40,6 @@ template <Texels kind>
 void copyRow(const Row& row, std::int64_t s, std::int64_t t, std::int64_t stepS, std::int64_t stepT,
              long long count, std::uint8_t* out) {
     const int pr = row.from.r, pg = row.from.g, pb = row.from.b, pa = row.from.a;
-    const int qr = row.to.r, qg = row.to.g, qb = row.to.b, qa = row.to.a;
     const Tint tint = row.tint;
     for (long long i = 0; i < count; ++i, s += stepS, t += stepT, out += 4) {
         const int si = std::clamp(int(s >> 16), row.sFirst, row.sLast);
@@ -58,25 +53,8 @@ void copyRow(const Row& row, std::int64_t s, std::int64_t t, std::int64_t stepS,
                 continue;
             }
         }
-        unsigned r = in[pr], g = in[pg], b = in[pb];
-        if constexpr (kind == Texels::Modulated) {
-            if (tint.r != 255) r = div255(r * tint.r);
-            if (tint.g != 255) g = div255(g * tint.g);
-            if (tint.b != 255) b = div255(b * tint.b);
-            if (tint.a != 255) a = div255(a * tint.a);
-        }
-        if (row.blend && a != 255) {
-            if (a == 0) continue;
-            const unsigned keep = 255u - a;
-            r = div255(r * a) + div255(keep * out[qr]);
-            g = div255(g * a) + div255(keep * out[qg]);
-            b = div255(b * a) + div255(keep * out[qb]);
-            if (qa >= 0) a = a + div255(keep * out[qa]);
-        }
-        out[qr] = std::uint8_t(r);
-        out[qg] = std::uint8_t(g);
-        out[qb] = std::uint8_t(b);
-        if (qa >= 0) out[qa] = std::uint8_t(a);
+        layTexel(in[pr], in[pg], in[pb], a, kind == Texels::Modulated ? tint : Tint{}, row.blend,
+                 row.to, out);
     }
 }
 

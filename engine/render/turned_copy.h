@@ -13,36 +13,15 @@
 
 #include "engine/core/math.h"
 #include "engine/render/linear_scale.h"
+#include "engine/render/target_pixels.h"
 
 namespace engine::render {
-
-// Byte positions of the channels in a 4-byte pixel (alpha -1: the pixels keep no alpha).
-struct ChannelOrder {
-    int r = 0, g = 1, b = 2, a = 3;
-};
-
-// 8-bit, 4-channel target pixels.
-struct TargetPixels {
-    std::uint8_t* pixels = nullptr;
-    int pitch = 0;
-    int width = 0, height = 0;
-    ChannelOrder order;
-};
 
 // Where the picture lands: in target pixels (y down from the top-left), the point of texel
 // position (0, 0) and the steps of one texel along each texture axis.
 struct TurnedPlacement {
     Vec2 origin, alongS, alongT;
     float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // the texels shown
-};
-
-struct Tint {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-};
-
-// A rectangle of target pixels drawing is confined to.
-struct ClipBox {
-    int x = 0, y = 0, w = 0, h = 0;
 };
 
 // Draws `picture` (RGBA bytes in `pictureOrder`) as placed. False, drawing nothing, when the
