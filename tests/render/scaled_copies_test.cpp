@@ -2,7 +2,10 @@
 // pictures a frame draws steadily, and a picture scaled far past the target's edges is drawn with
 // the very pixels the target's own full-size scaling gives, without a surface of that size.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/assets/picture.h"
 #include "engine/platform/sdl_painter.h"
@@ -18,8 +21,8 @@ using rendertest::RenderTest;
 struct Target {
     SDL_Surface* surface;
     SDL_Renderer* renderer;
-    Target(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)),
+    Target(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
           renderer(SDL_CreateSoftwareRenderer(surface)) {}
     ~Target() {
         SDL_DestroyRenderer(renderer);
@@ -131,21 +134,80 @@ TEST_F(ScaledCopies, APictureScaledPastTheEdgesHasTheTargetsOwnPixels) {
         SDL_RenderFlush(reference.renderer);
         SDL_DestroyTexture(t);
 
-        Painter painter(painted.renderer);
-        for (long long frame = 1; frame <= 2; ++frame) {  // the second frame copies a window
-            painter.beginFrame(frame);
-            painter.clear({10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1});
-            painter.picture(pic.data(), Affine{}, {c.x, c.y, float(c.w), float(c.h)}, {}, c.tint);
-            painter.endFrame();
-            EXPECT_LE(painter.scaledBytes(), 200 * 100 * 4) << "no copy larger than the target";
-            int wrong = 0;
-            for (int y = 0; y < 100; ++y)
-                for (int x = 0; x < 200; ++x)
-                    wrong += std::memcmp(painted.pixel(x, y), reference.pixel(x, y), 4) != 0;
-            EXPECT_EQ(wrong, 0) << "frame " << frame;
+        // With the target's surface unknown to the painter (copied through the target) and known
+        // (a tinted picture laid straight onto it).
+        for (SDL_Surface* known : {(SDL_Surface*)nullptr, painted.surface}) {
+            SCOPED_TRACE(known ? "laid onto the surface" : "copied through the target");
+            Painter painter(painted.renderer, known);
+            for (long long frame = 1; frame <= 2; ++frame) {  // the second copies a window
+                painter.beginFrame(frame);
+                painter.clear({10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1});
+                painter.picture(pic.data(), Affine{}, {c.x, c.y, float(c.w), float(c.h)}, {},
+                                c.tint);
+                painter.endFrame();
+                EXPECT_LE(painter.scaledBytes(), 200 * 100 * 4) << "no copy larger than the target";
+                int wrong = 0;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 200; ++x)
+                        wrong += std::memcmp(painted.pixel(x, y), reference.pixel(x, y), 4) != 0;
+                EXPECT_EQ(wrong, 0) << "frame " << frame;
+            }
         }
     }
     SDL_FreeSurface(noise);
+}
+
+TEST_F(ScaledCopies, ATargetOfAnotherChannelOrderGetsTheSamePixels) {
+    // A window's surface keeps its channels in another order than the offscreen RGBA target, and
+    // no alpha. Every way a picture is drawn must give both the same colours, or screenshots drawn
+    // in a window would differ from headless ones: scaled within the target and across its edge,
+    // tinted, faded, mirrored, turned, a soft disc, over a half-clear picture.
+    SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int i = 0; i < noise->pitch * noise->h; ++i)
+        static_cast<Uint8*>(noise->pixels)[i] = Uint8((i * 7919) % 251);
+    IMG_SavePNG(noise, (content / "pictures" / "noise.png").string().c_str());
+    SDL_FreeSurface(noise);
+    Picture pic = loadPicture("noise");
+    ASSERT_TRUE(pic);
+    const float k = std::sqrt(0.5f);
+    struct Draw {
+        const char* what;
+        Affine at;
+        Rect local;
+        UvRect uv;
+        Color tint;
+    };
+    const Draw draws[] = {
+        {"scaled within", Affine{}, {10, 10, 90, 70}, {}, {1, 1, 1, 1}},
+        {"across the edge", Affine{}, {-300, -200, 900, 500}, {}, {1, 1, 1, 1}},
+        {"tinted across the edge", Affine{}, {-250, -150, 800, 450}, {}, {1, 0.5f, 0.3f, 1}},
+        {"faded", Affine{}, {30, 5, 120, 80}, {}, {1, 1, 1, 0.6f}},
+        {"mirrored", Affine{}, {60, 20, 70, 50}, {1, 0, 0, 1}, {1, 1, 1, 1}},
+        {"mirrored and tinted", Affine{}, {120, 10, 60, 60}, {0, 1, 1, 0}, {0.4f, 1, 1, 0.8f}},
+        {"turned", Affine{k, k, -k, k, 100, 20}, {0, 0, 50, 40}, {}, {1, 1, 1, 1}},
+    };
+    Target rgba(200, 100), window(200, 100, SDL_PIXELFORMAT_RGB888);
+    Painter onRgba(rgba.renderer, rgba.surface), onWindow(window.renderer, window.surface);
+    for (long long frame = 1; frame <= 2; ++frame) {  // the second frame draws from kept copies
+        for (Painter* p : {&onRgba, &onWindow}) {
+            p->beginFrame(frame);
+            p->clear({10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1});
+            for (const Draw& d : draws) p->picture(pic.data(), d.at, d.local, d.uv, d.tint);
+            p->disc(Affine{}, {150, 50, 40, 40}, {1, 1, 1, 0.7f});
+            p->endFrame();
+        }
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                Uint8 r = 0, g = 0, b = 0, wr = 0, wg = 0, wb = 0;
+                SDL_GetRGB(*reinterpret_cast<const Uint32*>(rgba.pixel(x, y)), rgba.surface->format,
+                           &r, &g, &b);
+                SDL_GetRGB(*reinterpret_cast<const Uint32*>(window.pixel(x, y)),
+                           window.surface->format, &wr, &wg, &wb);
+                wrong += r != wr || g != wg || b != wb;
+            }
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    }
 }
 
 }  // namespace
