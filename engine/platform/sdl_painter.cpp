@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 #include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl_images.h"
@@ -287,13 +288,30 @@ void SdlPainter::applyClip(const SDL_Rect* want) {
 
 void SdlPainter::beginSignature() {
     dry_ = true;
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+    startSignature();
+    covered_ = false;
+}
+
+void SdlPainter::startSignature() {
     complete_ = true;
+    dryClipped_ = false;
     signature_ = 14695981039346656037ull;
     drawHash_ = signature_;
     ops_.clear();
-    SDL_GetRendererOutputSize(r_, &width_, &height_);
     mix(width_);
     mix(height_);
+}
+
+void SdlPainter::cover() {
+    // Nothing drawn so far can show: it neither decides the frame's pixels nor needs anything
+    // made (a text still to raster under the cover is not missing).
+    startSignature();
+    covered_ = true;
+}
+
+bool SdlPainter::takeCover() {
+    return std::exchange(covered_, false);
 }
 
 bool SdlPainter::endSignature(std::uint64_t& signature) {
@@ -400,7 +418,10 @@ void SdlPainter::evict() {
 }
 
 void SdlPainter::clear(Color c) {
-    if (dry_) return mix(1), mix(c), endDraw({0, 0, -1, -1});
+    if (dry_) {
+        if (!regionSet_) cover();
+        return mix(1), mix(c), endDraw({0, 0, -1, -1});
+    }
     SDL_SetRenderDrawColor(r_, byte(c.r), byte(c.g), byte(c.b), 255);
     if (regionSet_) {
         // A clear covers the whole target whatever the clip: within a region, only the region.
@@ -412,7 +433,7 @@ void SdlPainter::clear(Color c) {
 }
 
 void SdlPainter::fillScreen(Color c) {
-    if (dry_) return mix(2), mix(c), endDraw({0, 0, -1, -1});
+    if (dry_) return cover(), mix(2), mix(c), endDraw({0, 0, -1, -1});
     clip_ = {};
     applyClip(nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -421,7 +442,10 @@ void SdlPainter::fillScreen(Color c) {
 }
 
 void SdlPainter::setClip(const Rect* s) {
-    if (dry_) return mix(3), mix(s ? *s : Rect{}), endDraw({0, 0, -1, -1});
+    if (dry_) {
+        dryClipped_ = s != nullptr;
+        return mix(3), mix(s ? *s : Rect{}), endDraw({0, 0, -1, -1});
+    }
     if (!s) {
         clip_ = {};
         applyClip(nullptr);
@@ -489,6 +513,21 @@ void SdlPainter::quad(const void* texture, const Affine& m, const Rect& l, const
                       Color tint) {
     // The textures this painter hands out (texts) are its own.
     drawQuad(sdlTexture(texture), m, l, uv, tint, false, nullptr);
+}
+
+bool SdlPainter::coversTarget(const PictureData* pic, int level, const Affine& m, const Rect& l,
+                              const UvRect& uv, Color tint, int tw, int th) const {
+    // A picture whose level is known to be opaque, at full alpha, unturned and unclipped, over
+    // every pixel of the target: the target then takes its pixels whatever was under them. (Only
+    // a level already made is known: the frame after a picture first shows can tell.)
+    if (dryClipped_ || sdlColor(tint).a != 255) return false;
+    auto it = pictures_.find(PictureKey{pic->serial, level, 0, 0});
+    if (it == pictures_.end() || !it->second.texture || !it->second.opaque) return false;
+    const Placement at = place(m, l, uv, tw, th);
+    if (!at.onTarget || !at.axisAligned) return false;
+    // The rectangle the target draws into: it truncates position and size.
+    const int x = int(at.dst.x), y = int(at.dst.y);
+    return x <= 0 && y <= 0 && x + int(at.dst.w) >= width_ && y + int(at.dst.h) >= height_;
 }
 
 void SdlPainter::drawQuad(SDL_Texture* texture, const Affine& m, const Rect& l, const UvRect& uv,
@@ -838,6 +877,7 @@ void SdlPainter::picture(const PictureData* pic, const Affine& m, const Rect& l,
         // The level's size, as halving the raster gives it.
         int tw = pic->rasterWidth, th = pic->rasterHeight;
         for (int i = 0; i < level; ++i) tw = std::max(1, tw / 2), th = std::max(1, th / 2);
+        if (coversTarget(pic, level, m, l, uv, tint, tw, th)) cover();
         return mix(5), mix(pic->serial), mix(level), mixPlacement(m, l, uv, tint, tw, th);
     }
     PictureEntry* e = levelEntry(pic, level);

@@ -59,6 +59,9 @@ class SdlPainter final : public render::Painter {
     // made yet (a new text), which always counts as a change.
     void beginSignature() override;
     bool endSignature(std::uint64_t& signature) override;
+    // A draw covers the target when it fills the screen or is a picture whose level is known to
+    // be opaque, at full alpha, unturned and unclipped, over every pixel of it.
+    bool takeCover() override;
     void endFrame() override;
     render::FrameStats& stats() override { return stats_; }
     void clearCaches() override;
@@ -113,7 +116,7 @@ class SdlPainter final : public render::Painter {
     long long scaledBytes() const { return scaledBytes_; }
 
     static constexpr long long kTextureBudget = 16ll << 20;
-    static constexpr long long kScaledCopyBudget = 12ll << 20;
+    static constexpr long long kScaledCopyBudget = 16ll << 20;
 
   private:
     // A picture's texture: a reduction level (width and height 0), or a copy of a level scaled to
@@ -189,6 +192,11 @@ class SdlPainter final : public render::Painter {
         }
     };
     void endDraw(const SDL_Rect& box);
+    void startSignature();
+    // A draw that hides everything before it: the signature starts afresh.
+    void cover();
+    bool coversTarget(const PictureData* pic, int level, const Affine& m, const Rect& l,
+                      const UvRect& uv, Color tint, int tw, int th) const;
     SDL_Rect boxOf(float x0, float y0, float x1, float y1) const;
     // Sets the target's clip: `want` (null: none) within the region.
     void applyClip(const SDL_Rect* want);
@@ -235,6 +243,8 @@ class SdlPainter final : public render::Painter {
     SDL_Surface* givenPixels_ = nullptr;
     SDL_Surface* pixels_ = nullptr;  // the software target's surface this frame, when known
     bool dry_ = false, complete_ = true;
+    bool covered_ = false;     // a cover since takeCover was last asked
+    bool dryClipped_ = false;  // a clip is set, as the signature follows the draws
     std::uint64_t signature_ = 0;
     std::uint64_t drawHash_ = 0;
     std::vector<SignedDraw> ops_, shownOps_;

@@ -47,6 +47,11 @@ class Painter {
     // always counts as a change.
     virtual void beginSignature() = 0;
     virtual bool endSignature(std::uint64_t& signature) = 0;
+    // During a signature: whether a draw since the last call covered every pixel of the target
+    // with pixels that hide what is under them (a fill of the screen, a picture known to be
+    // opaque over all of it). What was drawn before it cannot show: the signature starts afresh
+    // there, and the frame need not draw it. Asking clears it.
+    virtual bool takeCover() { return false; }
     virtual FrameStats& stats() = 0;
     virtual void clearCaches() = 0;
 

@@ -55,6 +55,10 @@ void drawSprite(Painter& p, const SpriteRenderer& s, const Affine& view) {
 struct FramePlan {
     SceneDrawList list;
     std::vector<std::vector<const DrawItem*>> perCamera;  // list.cameras' items, in order
+    // The frame's steps, in order, are its first clear, each camera's background and items, and
+    // the overlay canvases. Those before firstShown are hidden under a later step's cover of the
+    // whole target (learnt while the signature is taken) and are not drawn.
+    size_t firstShown = 0;
 };
 
 namespace {
@@ -83,16 +87,27 @@ void planFrame(World& world, FramePlan& plan) {
                      });
 }
 
-void paint(const FramePlan& plan, Painter& p) {
-    p.clear({0, 0, 0, 1});
+// Draws the plan's steps from firstShown on. Learning (a signature being taken), it draws them all
+// and finds firstShown: the last step that covered the whole target.
+void paint(FramePlan& plan, Painter& p, bool learn = false) {
+    if (learn) plan.firstShown = 0;
+    size_t step = 0;
+    auto run = [&](auto&& draw) {
+        if (step >= plan.firstShown || learn) draw();
+        if (learn && p.takeCover()) plan.firstShown = step;
+        ++step;
+    };
+    run([&] { p.clear({0, 0, 0, 1}); });
     const SceneDrawList& list = plan.list;
     for (size_t c = 0; c < list.cameras.size(); ++c) {
         const Camera* cam = list.cameras[c];
-        if (cam->clearBackground) p.fillScreen(cam->backgroundColor);
+        if (cam->clearBackground) run([&] { p.fillScreen(cam->backgroundColor); });
         Affine view = cameraToScreen(*cam);
-        for (const DrawItem* it : plan.perCamera[c]) drawItem(p, list, *it, view, cam);
+        for (const DrawItem* it : plan.perCamera[c])
+            run([&] { drawItem(p, list, *it, view, cam); });
     }
-    for (const DrawItem& it : list.overlayCanvases) drawItem(p, list, it, Affine{}, nullptr);
+    for (const DrawItem& it : list.overlayCanvases)
+        run([&] { drawItem(p, list, it, Affine{}, nullptr); });
 }
 
 }  // namespace
@@ -102,7 +117,7 @@ bool Renderer::drawFrameIfChanged(World& world) {
     FramePlan plan;
     planFrame(world, plan);
     p.beginSignature();
-    paint(plan, p);
+    paint(plan, p, true);
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
@@ -131,20 +146,20 @@ void Renderer::drawShownFrame(World& world) {
     FramePlan plan;
     planFrame(world, plan);
     p.beginSignature();
-    paint(plan, p);
+    paint(plan, p, true);
     std::uint64_t signature = 0;
     bool complete = p.endSignature(signature);
     drawWholeShown(world, plan, complete, signature);
 }
 
-void Renderer::drawWholeShown(World& world, const FramePlan& plan, bool complete,
+void Renderer::drawWholeShown(World& world, FramePlan& plan, bool complete,
                               std::uint64_t signature) {
     Painter& p = impl_->painter;
     drawPlanned(world, plan);
     if (!complete) {
         // What was missing was made by drawing: now the signature can be taken.
         p.beginSignature();
-        paint(plan, p);
+        paint(plan, p, true);
         complete = p.endSignature(signature);
     }
     p.keepShownSignature();
@@ -166,7 +181,7 @@ void Renderer::drawFrame(World& world) {
     drawPlanned(world, plan);
 }
 
-void Renderer::drawPlanned(World& world, const FramePlan& plan) {
+void Renderer::drawPlanned(World& world, FramePlan& plan) {
     Painter& p = impl_->painter;
     p.beginFrame(world.time().frameCount());
     paint(plan, p);

@@ -89,9 +89,8 @@ class Renderer {
 
   private:
     // A whole frame of what was gathered from `world`.
-    void drawPlanned(World& world, const FramePlan& plan);
-    void drawWholeShown(World& world, const FramePlan& plan, bool complete,
-                        std::uint64_t signature);
+    void drawPlanned(World& world, FramePlan& plan);
+    void drawWholeShown(World& world, FramePlan& plan, bool complete, std::uint64_t signature);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -132,4 +132,74 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
     EXPECT_GT(partlyDrawn, 20) << "most of these frames are drawn in part";
 }
 
+TEST_F(PartialFrames, WhatAnOpaqueCoverHidesIsNeitherDrawnNorARedrawsCause) {
+    // Two canvases, one over the other: the upper one's opaque picture covers the whole screen
+    // (a lesson over the home screen) and a smaller picture lies on it.
+    png("sky", {0.2f, 0.6f, 0.9f, 1}, {0.9f, 0.9f, 0.3f, 1}, 64, 48);
+    png("left", rendertest::kRed, rendertest::kBlue, 32, 32);
+    camera();
+    auto canvas = [&](const std::string& name) {
+        Object* o = object(name);
+        o->rect();
+        o->addComponent<Canvas>()->renderMode = Canvas::Overlay;
+        return o;
+    };
+    Object* below = canvas("Below");
+    Object* above = canvas("Above");
+    Image* hidden = image("Hidden", below, {-50, 0}, {40, 40}, Color::white(), "left");
+    Image* cover = image("Cover", above, {0, 0}, {230, 130}, Color::white(), "sky");
+    Image* onTop = image("OnTop", above, {60, 20}, {20, 20}, Color::white(), "left");
+    Target culled, reference;
+    auto culledOwned = makeSdlRenderer(culled.renderer, culled.surface),
+         referenceOwned = makeSdlRenderer(reference.renderer, reference.surface);
+    auto same = [&] {
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            wrong +=
+                std::memcmp(
+                    static_cast<Uint8*>(culled.surface->pixels) + y * culled.surface->pitch,
+                    static_cast<Uint8*>(reference.surface->pixels) + y * reference.surface->pitch,
+                    200 * 4) != 0;
+        return wrong == 0;
+    };
+    // The reference draws every frame whole, everything in it.
+    auto frame = [&] {
+        world.step(1.0 / 60);
+        bool drew = culledOwned->drawFrameIfChanged(world);
+        referenceOwned->drawFrame(world);
+        return drew;
+    };
+    frame();  // the cover's pixels are made: only now is it known to be opaque
+    culledOwned->drawShownFrame(world);
+    EXPECT_TRUE(same());
+    const int allQuads = referenceOwned->lastFrame().quads;
+    EXPECT_EQ(culledOwned->lastFrame().quads, allQuads - 1) << "the hidden picture is not drawn";
+
+    hidden->object().setAnchoredPosition({-40, 5});
+    EXPECT_FALSE(frame()) << "a change under the cover changes nothing shown";
+    EXPECT_TRUE(same());
+    onTop->object().setAnchoredPosition({50, 15});
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(same());
+    // Faded, turned or too small, the cover hides nothing: what is under it is drawn again.
+    const std::function<void()> uncover[] = {
+        [&] { cover->color.a = 0.9f; },
+        [&] {
+            cover->object().setLocalEuler({0, 0, 3});
+        },
+        [&] {
+            cover->object().rect().sizeDelta = {180, 130};
+        },
+    };
+    for (const auto& change : uncover) {
+        cover->color.a = 1;
+        cover->object().setLocalEuler({0, 0, 0});
+        cover->object().rect().sizeDelta = {230, 130};
+        change();
+        frame();
+        EXPECT_TRUE(same());
+        EXPECT_EQ(culledOwned->lastFrame().quads, allQuads);
+    }
+}
+
 }  // namespace
