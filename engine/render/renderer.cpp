@@ -110,16 +110,22 @@ void paint(FramePlan& plan, Painter& p, bool learn = false) {
         run([&] { drawItem(p, list, it, Affine{}, nullptr); });
 }
 
+// Plans the frame and takes its signature (learning what a cover hides); false when the frame
+// needs something not made yet.
+bool planAndSign(World& world, Painter& p, FramePlan& plan, std::uint64_t& signature) {
+    planFrame(world, plan);
+    p.beginSignature();
+    paint(plan, p, true);
+    return p.endSignature(signature);
+}
+
 }  // namespace
 
 bool Renderer::drawFrameIfChanged(World& world) {
     Painter& p = impl_->painter;
     FramePlan plan;
-    planFrame(world, plan);
-    p.beginSignature();
-    paint(plan, p, true);
     std::uint64_t signature = 0;
-    bool complete = p.endSignature(signature);
+    bool complete = planAndSign(world, p, plan, signature);
     if (complete && impl_->drawn && signature == impl_->signature) return false;
     std::vector<PixelRect> changed;
     if (complete && impl_->drawn && impl_->partial && p.changedRegion(changed)) {
@@ -142,13 +148,9 @@ bool Renderer::drawFrameIfChanged(World& world) {
 }
 
 void Renderer::drawShownFrame(World& world) {
-    Painter& p = impl_->painter;
     FramePlan plan;
-    planFrame(world, plan);
-    p.beginSignature();
-    paint(plan, p, true);
     std::uint64_t signature = 0;
-    bool complete = p.endSignature(signature);
+    bool complete = planAndSign(world, impl_->painter, plan, signature);
     drawWholeShown(world, plan, complete, signature);
 }
 

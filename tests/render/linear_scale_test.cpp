@@ -96,61 +96,24 @@ SDL_Surface* patchyPicture(int w, int h, std::mt19937& random) {
 TEST(LinearScale, AWindowLaidInPlaceLeavesThePixelsOfTheTargetsTintedCopyOfIt) {
     struct LayCase {
         const char* what;
-        int sourceW, sourceH, scaledW, scaledH;
+        SDL_Point source, scaled;
         SDL_Rect window;
         SDL_Point at;
         SDL_Rect clip;
         SDL_Color tint;
         bool mirrored = false;
     };
+    const SDL_Rect all{0, 0, 96, 80};
+    const SDL_Color gold{255, 201, 74, 255}, blue{91, 141, 239, 140};
     const LayCase cases[] = {
-        {"magnified far, tinted",
-         24,
-         24,
-         900,
-         700,
-         {200, 150, 90, 70},
-         {3, 4},
-         {0, 0, 96, 80},
-         {255, 122, 89, 255}},
-        {"faded as well",
-         24,
-         24,
-         900,
-         700,
-         {0, 0, 96, 80},
-         {0, 0},
-         {0, 0, 96, 80},
-         {91, 141, 239, 140}},
-        {"faded only",
-         30,
-         20,
-         300,
-         200,
-         {10, 20, 80, 60},
-         {8, 6},
-         {0, 0, 96, 80},
-         {255, 255, 255, 200}},
-        {"across the target's edges and a clip",
-         24,
-         24,
-         400,
-         300,
-         {100, 100, 120, 100},
-         {-10, -7},
-         {5, 3, 70, 60},
-         {255, 201, 74, 255}},
-        {"reduced", 120, 90, 60, 45, {0, 0, 60, 45}, {20, 10}, {0, 0, 96, 80}, {30, 60, 90, 255}},
-        {"mirrored",
-         24,
-         24,
-         900,
-         700,
-         {200, 150, 90, 70},
-         {3, 4},
-         {0, 0, 96, 80},
-         {91, 141, 239, 140},
-         true},
+        // Magnified far and tinted; faded as well; faded only.
+        {"magnified", {24, 24}, {900, 700}, {200, 150, 90, 70}, {3, 4}, all, {255, 122, 89, 255}},
+        {"faded too", {24, 24}, {900, 700}, {0, 0, 96, 80}, {0, 0}, all, {91, 141, 239, 140}},
+        {"faded", {30, 20}, {300, 200}, {10, 20, 80, 60}, {8, 6}, all, {255, 255, 255, 200}},
+        // Across the target's edges and a clip.
+        {"edges", {24, 24}, {400, 300}, {100, 100, 120, 100}, {-10, -7}, {5, 3, 70, 60}, gold},
+        {"reduced", {120, 90}, {60, 45}, {0, 0, 60, 45}, {20, 10}, all, {30, 60, 90, 255}},
+        {"mirrored", {24, 24}, {900, 700}, {200, 150, 90, 70}, {3, 4}, all, blue, true},
     };
     const SDL_PixelFormatEnum targets[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888,
                                            SDL_PIXELFORMAT_BGRA32};
@@ -159,7 +122,7 @@ TEST(LinearScale, AWindowLaidInPlaceLeavesThePixelsOfTheTargetsTintedCopyOfIt) {
         for (SDL_PixelFormatEnum format : targets) {
             SCOPED_TRACE(::testing::Message()
                          << c.what << " onto " << SDL_GetPixelFormatName(format));
-            SDL_Surface* source = patchyPicture(c.sourceW, c.sourceH, random);
+            SDL_Surface* source = patchyPicture(c.source.x, c.source.y, random);
             SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, c.window.w, c.window.h, 32,
                                                                  SDL_PIXELFORMAT_RGBA32);
             SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 96, 80, 32, format);
@@ -174,7 +137,7 @@ TEST(LinearScale, AWindowLaidInPlaceLeavesThePixelsOfTheTargetsTintedCopyOfIt) {
             const engine::render::ScaledWindow part{c.window.x, c.window.y, c.window.w,
                                                     c.window.h, c.mirrored, c.mirrored};
             // The target's way: the window made, then copied tinted and blended.
-            scaleLinearWindow(from, {c.scaledW, c.scaledH}, part,
+            scaleLinearWindow(from, {c.scaled.x, c.scaled.y}, part,
                               static_cast<std::uint8_t*>(window->pixels), window->pitch);
             SDL_SetSurfaceBlendMode(window, SDL_BLENDMODE_BLEND);
             SDL_SetSurfaceColorMod(window, c.tint.r, c.tint.g, c.tint.b);
@@ -197,7 +160,7 @@ TEST(LinearScale, AWindowLaidInPlaceLeavesThePixelsOfTheTargetsTintedCopyOfIt) {
                 got->w,
                 got->h,
                 {byteOf(masks[0]), byteOf(masks[1]), byteOf(masks[2]), byteOf(masks[3])}};
-            engine::render::layScaledWindow(from, {0, 1, 2, 3}, {c.scaledW, c.scaledH}, part,
+            engine::render::layScaledWindow(from, {0, 1, 2, 3}, {c.scaled.x, c.scaled.y}, part,
                                             {c.tint.r, c.tint.g, c.tint.b, c.tint.a},
                                             {c.clip.x, c.clip.y, c.clip.w, c.clip.h}, c.at.x,
                                             c.at.y, target);

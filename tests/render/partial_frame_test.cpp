@@ -31,6 +31,16 @@ struct Target {
     }
 };
 
+// Rows of two targets' pixels that differ.
+int rowsThatDiffer(const Target& a, const Target& b) {
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+        wrong += std::memcmp(static_cast<Uint8*>(a.surface->pixels) + y * a.surface->pitch,
+                             static_cast<Uint8*>(b.surface->pixels) + y * b.surface->pitch,
+                             200 * 4) != 0;
+    return wrong;
+}
+
 struct PartialFrames : RenderTest {
     Image* image(const std::string& name, Object* parent, Vec2 pos, Vec2 size, Color c,
                  const std::string& pic) {
@@ -119,14 +129,7 @@ TEST_F(PartialFrames, EveryPartlyDrawnFrameHasTheWholeFramesPixels) {
             partlyDrawn += inPart;
             if (s.everyFrameInPart) EXPECT_TRUE(inPart);
             wholeRenderer.drawFrameIfChanged(world);
-            int wrong = 0;
-            for (int y = 0; y < 100; ++y)
-                wrong +=
-                    std::memcmp(
-                        static_cast<Uint8*>(partial.surface->pixels) + y * partial.surface->pitch,
-                        static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch,
-                        200 * 4) != 0;
-            ASSERT_EQ(wrong, 0) << "rows that differ from the whole frame";
+            ASSERT_EQ(rowsThatDiffer(partial, whole), 0) << "rows that differ from the whole frame";
         }
     }
     EXPECT_GT(partlyDrawn, 20) << "most of these frames are drawn in part";
@@ -152,16 +155,7 @@ TEST_F(PartialFrames, WhatAnOpaqueCoverHidesIsNeitherDrawnNorARedrawsCause) {
     Target culled, reference;
     auto culledOwned = makeSdlRenderer(culled.renderer, culled.surface),
          referenceOwned = makeSdlRenderer(reference.renderer, reference.surface);
-    auto same = [&] {
-        int wrong = 0;
-        for (int y = 0; y < 100; ++y)
-            wrong +=
-                std::memcmp(
-                    static_cast<Uint8*>(culled.surface->pixels) + y * culled.surface->pitch,
-                    static_cast<Uint8*>(reference.surface->pixels) + y * reference.surface->pitch,
-                    200 * 4) != 0;
-        return wrong == 0;
-    };
+    auto same = [&] { return rowsThatDiffer(culled, reference) == 0; };
     // The reference draws every frame whole, everything in it.
     auto frame = [&] {
         world.step(1.0 / 60);
