@@ -3,7 +3,9 @@
 // The frame is drawn by the same Renderer as the window, onto a software renderer over an RGBA
 // surface of Screen::width() x Screen::height() pixels, so a headless run makes the same picture
 // a window shows. The offscreen target and its caches live with the world, so a script that takes
-// many screenshots decodes and rasterises each picture and text once.
+// many screenshots decodes and rasterises each picture and text once. A window that draws in
+// software draws screenshots itself, with its own caches and the same pixels (the SDL backend's
+// sdl_screenshot.h). Screenshots are opaque: alpha 255 everywhere, as a screen shows them.
 // Meets: the automation runner (`screenshot FILE`), the window (F12), screen-fitting's developer
 // aid.
 #pragma once
