@@ -114,6 +114,49 @@ bool encodePng(SDL_Surface* s, std::vector<unsigned char>& out, std::string& why
     return !out.empty() || (why = "nothing was encoded", false);
 }
 
+// The bytes of a 4-byte pixel that hold red, green and blue; false for other formats.
+bool byteOrder(const SDL_PixelFormat* f, int order[3]) {
+    if (f->BytesPerPixel != 4) return false;
+    const Uint32 masks[3] = {f->Rmask, f->Gmask, f->Bmask};
+    for (int c = 0; c < 3; ++c) {
+        order[c] = -1;
+        for (int b = 0; b < 4; ++b) {
+            const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? b * 8 : (3 - b) * 8;
+            if (masks[c] == (Uint32(0xff) << shift)) order[c] = b;
+        }
+        if (order[c] < 0) return false;
+    }
+    return true;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Each pixel's red, green and blue (at the bytes `from` names) laid out as RGBA, alpha 255.
+void setOpaqueRgba(SDL_Surface* s, Rgb from) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            const std::uint8_t r = p[from.r], g = p[from.g], b = p[from.b];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+        }
+    }
+}
+
+// The reverse of setOpaqueRgba: RGBA pixels put back in the surface's own order (its fourth byte
+// 255).
+void putBackOrder(SDL_Surface* s, Rgb to) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            const std::uint8_t rgb[3] = {p[0], p[1], p[2]};
+            p[0] = p[1] = p[2] = p[3] = 255;
+            p[to.r] = rgb[0], p[to.g] = rgb[1], p[to.b] = rgb[2];
+        }
+    }
+}
+
 }  // namespace
 
 Color FrameImage::at(int x, int y) const {
@@ -169,19 +212,31 @@ bool saveScreenshot(const std::string& file, std::string* whyOut, ScreenshotFold
     }
 
     // Opaque RGBA, as a screen shows it: blending leaves a level or two short of full alpha here
-    // and there in an RGBA target, and a window's surface keeps no alpha at all.
-    SDL_Surface* converted = nullptr;
+    // and there in an RGBA target, and a window's surface keeps no alpha at all. A surface in
+    // another order of 8-bit channels (a window's) is turned into RGBA where it is and back after:
+    // no copy of a whole screen (the window has shown the frame already, and its fourth byte
+    // carries nothing).
+    std::vector<unsigned char> png;
+    bool encoded = false;
+    int order[3] = {};
     if (s->format->format == SDL_PIXELFORMAT_RGBA32) {
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
-        }
-    } else if (!(converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0))) {
+        setOpaqueRgba(s, {0, 1, 2});
+        encoded = encodePng(s, png, why);
+    } else if (byteOrder(s->format, order)) {
+        setOpaqueRgba(s, {order[0], order[1], order[2]});
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        encoded = view && encodePng(view, png, why);
+        if (!view) why = SDL_GetError();
+        if (view) SDL_FreeSurface(view);
+        putBackOrder(s, {order[0], order[1], order[2]});
+    } else if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+        setOpaqueRgba(converted, {0, 1, 2});
+        encoded = encodePng(converted, png, why);
+        SDL_FreeSurface(converted);
+    } else {
         return fail(std::string("the frame could not be read (") + SDL_GetError() + ")");
     }
-    std::vector<unsigned char> png;
-    const bool encoded = encodePng(converted ? converted : s, png, why);
-    if (converted) SDL_FreeSurface(converted);
     if (!encoded) return fail("the picture could not be encoded (" + why + ")");
 
     std::string tmp = file + ".XXXXXX.tmp";
