@@ -642,21 +642,27 @@ bool SdlPainter::copyTurned(SDL_Texture* texture, const Placement& at, const UvR
     SDL_Rect box{int(std::floor(at.dst.x)) - 1, int(std::floor(at.dst.y)) - 1,
                  int(std::ceil(at.dst.w)) + 3, int(std::ceil(at.dst.h)) + 3};
     if (!SDL_HasIntersection(&box, &clip)) return true;
+    return onPixels(texture, to, [&](const Uint8* texels, int pitch, render::TargetPixels& out) {
+        render::copyTurned({texels, pitch, tw, th}, from, place, {tint.r, tint.g, tint.b, tint.a},
+                           !plain, {clip.x, clip.y, clip.w, clip.h}, out);
+    });
+}
+
+template <typename Draw>
+bool SdlPainter::onPixels(SDL_Texture* texture, const render::ChannelOrder& order, Draw&& draw) {
     void* texels = nullptr;
-    int texelPitch = 0;
+    int pitch = 0;
     // What the target queued before this picture lands first.
     SDL_RenderFlush(r_);
-    if (SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) return false;
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
     bool locked = SDL_MUSTLOCK(pixels_);
     if (locked && SDL_LockSurface(pixels_) != 0) {
         SDL_UnlockTexture(texture);
         return false;
     }
     render::TargetPixels out{static_cast<std::uint8_t*>(pixels_->pixels), pixels_->pitch,
-                             pixels_->w, pixels_->h, to};
-    render::copyTurned({static_cast<const std::uint8_t*>(texels), texelPitch, tw, th}, from, place,
-                       {tint.r, tint.g, tint.b, tint.a}, !plain, {clip.x, clip.y, clip.w, clip.h},
-                       out);
+                             pixels_->w, pixels_->h, order};
+    draw(static_cast<const Uint8*>(texels), pitch, out);
     if (locked) SDL_UnlockSurface(pixels_);
     SDL_UnlockTexture(texture);
     return true;
@@ -782,25 +788,14 @@ bool SdlPainter::layWindow(const PictureKey& key, PictureEntry& source, SDL_Colo
         return false;
     SDL_Rect clip{0, 0, width_, height_};
     if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
-    void* texels = nullptr;
-    int pitch = 0;
-    // What the target queued before this picture lands first.
-    SDL_RenderFlush(r_);
-    if (SDL_LockTexture(source.texture, nullptr, &texels, &pitch) != 0) return false;
-    bool locked = SDL_MUSTLOCK(pixels_);
-    if (locked && SDL_LockSurface(pixels_) != 0) {
-        SDL_UnlockTexture(source.texture);
-        return false;
-    }
-    render::TargetPixels out{static_cast<std::uint8_t*>(pixels_->pixels), pixels_->pitch,
-                             pixels_->w, pixels_->h, to};
-    const auto* part = static_cast<const Uint8*>(texels) + key.srcY * pitch + key.srcX * 4;
-    render::layScaledWindow({part, pitch, key.srcW, key.srcH}, from, {key.width, key.height},
-                            key.window(), {tint.r, tint.g, tint.b, tint.a},
-                            {clip.x, clip.y, clip.w, clip.h}, at.x, at.y, out);
-    if (locked) SDL_UnlockSurface(pixels_);
-    SDL_UnlockTexture(source.texture);
-    return true;
+    return onPixels(source.texture, to,
+                    [&](const Uint8* texels, int pitch, render::TargetPixels& out) {
+                        const Uint8* part = texels + key.srcY * pitch + key.srcX * 4;
+                        render::layScaledWindow({part, pitch, key.srcW, key.srcH}, from,
+                                                {key.width, key.height}, key.window(),
+                                                {tint.r, tint.g, tint.b, tint.a},
+                                                {clip.x, clip.y, clip.w, clip.h}, at.x, at.y, out);
+                    });
 }
 
 void SdlPainter::copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,

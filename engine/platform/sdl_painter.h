@@ -223,6 +223,10 @@ class SdlPainter final : public render::Painter {
     // Lays that window, tinted, straight over the target's surface with its top-left at `at`
     // (linear_scale.h). False when it cannot (no surface, an unreadable texture).
     bool layWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint, const SDL_Rect& at);
+    // Runs `draw(texels, pitch, target)` with the texture's pixels and the target surface's, after
+    // what the target queued before; false when either cannot be reached.
+    template <typename Draw>
+    bool onPixels(SDL_Texture* texture, const render::ChannelOrder& order, Draw&& draw);
     // Draws a picture scaled across the target's edge: only what lands within `visible`.
     void copyScaledWindow(const PictureKey& key, PictureEntry& source, SDL_Color tint,
                           const SDL_Rect& visible);
